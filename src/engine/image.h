@@ -1,0 +1,55 @@
+// Drawable images: made from an RGBA picture or blank, filled, measured, and drawn onto each other
+// through an affine transform with nearest-neighbour sampling and source-over blending. Pictures
+// hold straight (not premultiplied) alpha and are blended as such. Coordinates: origin top left,
+// y down, in logical pixels. The screen handed to Draw is an Image too.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+struct Color {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+// Sends source pixel (u, v) to (a*u + b*v + tx, c*u + d*v + ty).
+struct GeoM {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    // Each appends a step after the steps already in the transform.
+    void Scale(double sx, double sy);
+    void Translate(double dx, double dy);
+};
+
+class Image {
+public:
+    // A picture of width x height pixels of R, G, B, A bytes (straight alpha), rows from the top.
+    static std::unique_ptr<Image> FromPicture(int width, int height, std::span<const uint8_t> rgba);
+    // A transparent image; width and height at least 1.
+    static std::unique_ptr<Image> Blank(int width, int height);
+
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    int Width() const;
+    int Height() const;
+    void Fill(Color color);
+    // Covers exactly the target pixels whose centres fall inside the transformed source rectangle.
+    void DrawImage(const Image& source, const GeoM& transform);
+
+    // The current pixels as R, G, B, A bytes, rows from the top (for tests and screenshots).
+    std::vector<uint8_t> ReadPixels() const;
+
+    struct Impl;
+    explicit Image(std::unique_ptr<Impl> impl);
+    Impl& impl() const { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+// Text in the 7 x 13 fixed-width bitmap font: each character advances 7 pixels, its glyph cell is
+// 6 wide and covers 11 rows above the baseline and 2 below. Characters outside U+0020..U+007E are
+// drawn as a replacement glyph. Pixels around the glyphs stay untouched.
+#pragma once
+
+#include <string_view>
+
+#include "engine/image.h"
+
+namespace engine {
+
+// (x, y) is the start of the baseline.
+void DrawText(Image& target, std::string_view text, int x, int y, Color color);
+
+}  // namespace engine

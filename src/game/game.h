@@ -1,0 +1,77 @@
+// The one game state record and the per-tick driver. The fields are public and in a fixed order so
+// that tests can set up any situation and check any field; every timer moves by tickSeconds per
+// Update and nothing reads the wall clock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "aseprite/aseprite.h"
+#include "engine/audio.h"
+#include "engine/game_loop.h"
+#include "engine/image.h"
+#include "game/constants.h"
+#include "game/orc.h"
+
+namespace game {
+
+enum PlayerState : int64_t {
+    PlayerStateAlive = 0,
+    PlayerStateHurt = 1,
+    PlayerStateDying = 2,
+    PlayerStateDead = 3,  // declared with the others; nothing enters it
+};
+
+class Game : public engine::Game {
+public:
+    Game();
+    ~Game() override;
+
+    std::unique_ptr<engine::Image> soldierSprite;
+    std::unique_ptr<engine::Image> backgroundImage;
+    aseprite::File asepriteFile;
+    int64_t currentFrame = 0;
+    double frameTimer = 0;
+    double frameDuration = 0;
+    int64_t idleFrameStart = 0, idleFrameEnd = 0;
+    int64_t walkFrameStart = 0, walkFrameEnd = 0;
+    int64_t attackFrameStart = 0, attackFrameEnd = 0;
+    int64_t hurtFrameStart = 0, hurtFrameEnd = 0;
+    double positionX = 0;
+    bool isWalking = false;
+    bool facingLeft = false;
+    double walkSpeed = 0;
+    bool isAttacking = false;
+    PlayerState playerState = PlayerStateAlive;
+    double playerHealth = 0;
+    int64_t deathFrameStart = 0, deathFrameEnd = 0;
+    double deathTimer = 0;
+    double flashTimer = 0;
+    bool flashVisible = false;
+    int64_t flashCount = 0;
+    std::unique_ptr<engine::AudioContext> audioContext;
+    std::unique_ptr<engine::Player> musicPlayer;
+    std::unique_ptr<engine::Player> attackPlayer;
+    std::unique_ptr<engine::Player> orcHitPlayer;
+    std::unique_ptr<engine::Player> orcDiePlayer;
+    std::vector<std::unique_ptr<Orc>> orcs;
+    int64_t orcPrevHealth = 0;
+    int64_t orcsKilled = 0;
+    double spawnTimer = 0;
+    double spawnInterval = 0;
+
+    // One tick: input, animation, death, orcs, in that order. Always succeeds.
+    quell::Status Update() override;
+    void Draw(engine::Image& screen) override;
+    std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
+
+    void handlePlayerInput();
+    void updatePlayerAnimation();
+    void updatePlayerDeath();
+    void updateOrcLogic();
+    void spawnOrc();
+};
+
+}  // namespace game
