@@ -65,6 +65,8 @@ struct Header {
     int16_t GridY = 0;
     uint16_t GridWidth = 0;
     uint16_t GridHeight = 0;
+
+    bool operator==(const Header&) const = default;
 };
 
 // The 16 bytes that open each frame.
@@ -74,17 +76,23 @@ struct FrameHeader {
     uint16_t OldChunks = 0;
     uint16_t Duration = 0;
     uint32_t NewChunks = 0;
+
+    bool operator==(const FrameHeader&) const = default;
 };
 
 struct Chunk {
     uint32_t Size = 0;  // the whole chunk, its 6 header bytes included
     uint16_t Type = 0;
     std::vector<uint8_t> Data;
+
+    bool operator==(const Chunk&) const = default;
 };
 
 struct Frame {
     aseprite::FrameHeader Header;
     std::vector<Chunk> Chunks;
+
+    bool operator==(const Frame&) const = default;
 };
 
 struct Tag {
@@ -94,6 +102,8 @@ struct Tag {
     uint8_t Direction = DirectionForward;
     uint16_t Repeat = 0;
     std::array<uint8_t, 3> Color{};
+
+    bool operator==(const Tag&) const = default;
 };
 
 // One decoded cel chunk; lives only while a frame is composed.
@@ -124,6 +134,8 @@ struct File {
     // Composes frame `frameIndex` from its cel chunks onto a new transparent canvas.
     // Fails only for an index outside the frames; a cel that cannot be decoded is skipped.
     quell::Result<Picture> GetFrameImage(int64_t frameIndex) const;
+
+    bool operator==(const File&) const = default;
 };
 
 quell::Result<File> LoadFile(const std::string& filename);

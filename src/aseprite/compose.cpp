@@ -1,9 +1,8 @@
 // Frame composition: decode each cel chunk of a frame (0x2005, compressed cels only) and copy its
 // pixels onto a transparent canvas in chunk order. Colour bytes are copied as they are (straight
 // alpha, never blended with what lies below); only alpha is scaled by the cel's opacity.
-#include <zlib.h>
-
 #include <algorithm>
+#include <cstring>
 
 #include "aseprite/internal.h"
 #include "common/format.h"
@@ -11,63 +10,45 @@
 namespace aseprite {
 namespace {
 
-// Runs a zlib stream to its end, keeping at most `keep` bytes of what it inflates.
-quell::Result<std::vector<uint8_t>> inflateStream(std::span<const uint8_t> compressed, size_t keep) {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        return quell::Fail("zlib: cannot start the decompressor", ErrorInflate);
-    }
-    stream.next_in = const_cast<Bytef*>(compressed.data());
-    stream.avail_in = static_cast<uInt>(compressed.size());
-
-    std::vector<uint8_t> out;
-    uint8_t block[1 << 15];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        stream.next_out = block;
-        stream.avail_out = sizeof block;
-        rc = inflate(&stream, Z_NO_FLUSH);
-        const size_t produced = sizeof block - stream.avail_out;
-        const size_t room = keep - std::min(keep, out.size());
-        out.insert(out.end(), block, block + std::min(produced, room));
-        if (rc == Z_BUF_ERROR && stream.avail_in == 0) {
-            break;  // the input ran out before the stream ended
-        }
-    }
-    const std::string message = stream.msg != nullptr ? stream.msg : "";
-    inflateEnd(&stream);
-    if (rc == Z_STREAM_END) {
-        return out;
-    }
-    if (rc == Z_BUF_ERROR || (rc == Z_OK && stream.avail_in == 0)) {
-        return quell::Fail("zlib: unexpected end of compressed data", ErrorInflate);
-    }
-    return quell::Fail("zlib: " + (message.empty() ? std::string("invalid compressed data") : message),
-                       ErrorInflate);
+uint8_t scaledAlpha(uint8_t alpha, uint8_t opacity) {
+    return static_cast<uint8_t>(alpha * opacity / 255);
 }
 
-// Colour of one cel pixel before opacity, by the header's colour depth.
-inline void pixelColour(const uint8_t* p, uint16_t colorDepth, uint8_t rgba[4]) {
+// Converts `count` consecutive cel pixels to canvas pixels. The depth is looked at once per run
+// rather than once per pixel, which keeps composing close to the cost of inflating.
+void convertRun(const uint8_t* in, uint8_t* out, int64_t count, uint16_t colorDepth,
+                uint8_t opacity) {
     switch (colorDepth) {
         case 32:
-            std::copy_n(p, 4, rgba);
+            std::memcpy(out, in, static_cast<size_t>(count) * 4);
+            if (opacity != 255) {
+                for (int64_t i = 0; i < count; ++i) {
+                    out[i * 4 + 3] = scaledAlpha(out[i * 4 + 3], opacity);
+                }
+            }
             break;
         case 16:
-            rgba[0] = rgba[1] = rgba[2] = p[0];
-            rgba[3] = p[1];
+            for (int64_t i = 0; i < count; ++i, in += 2, out += 4) {
+                out[0] = out[1] = out[2] = in[0];
+                out[3] = scaledAlpha(in[1], opacity);
+            }
             break;
         case 8:
-            rgba[0] = rgba[1] = rgba[2] = p[0];
-            rgba[3] = 255;
+            for (int64_t i = 0; i < count; ++i, ++in, out += 4) {
+                out[0] = out[1] = out[2] = in[0];
+                out[3] = opacity;  // 255 scaled by the opacity
+            }
             break;
         default:
-            std::fill_n(rgba, 4, 0);
+            std::memset(out, 0, static_cast<size_t>(count) * 4);
     }
 }
 
 }  // namespace
 
-size_t bytesPerPixel(uint16_t colorDepth) { return std::max<size_t>(colorDepth / 8, 1); }
+size_t bytesPerPixel(uint16_t colorDepth) {
+    return std::max<size_t>(colorDepth / 8, 1);
+}
 
 quell::Result<Cel> parseCelChunk(std::span<const uint8_t> body, size_t bytesPerCelPixel) {
     Cursor c(body);
@@ -83,13 +64,16 @@ quell::Result<Cel> parseCelChunk(std::span<const uint8_t> body, size_t bytesPerC
     }
     c.Skip(5);  // reserved
     if (cel.Type != CelTypeCompressedImage) {
-        return quell::Fail(quell::Format("unsupported cel type: %d", cel.Type), ErrorUnsupportedCel);
+        return quell::Fail(quell::Format("unsupported cel type: %d", cel.Type),
+                           ErrorUnsupportedCel);
     }
     status = c.Read(cel.Width).and_then([&] { return c.Read(cel.Height); });
     if (!status) {
         return quell::Fail(status.error());
     }
-    const size_t pixelBytes = size_t{cel.Width} * cel.Height * bytesPerCelPixel;
+    // At least one byte is kept, so that only a stream that inflates to nothing has no pixel data.
+    const size_t pixelBytes =
+        std::max<size_t>(size_t{cel.Width} * cel.Height * bytesPerCelPixel, 1);
     auto pixels = inflateStream(c.Rest(), pixelBytes);
     if (!pixels) {
         return quell::Fail(pixels.error());
@@ -102,24 +86,25 @@ quell::Status drawCelToImage(Picture& canvas, const Cel& cel, uint16_t colorDept
     if (cel.Pixels.empty()) {
         return quell::Fail("no pixel data", ErrorNoPixelData);
     }
-    const int64_t bpp = static_cast<int64_t>(bytesPerPixel(colorDepth));
-    const int64_t available = static_cast<int64_t>(cel.Pixels.size());
+    const auto bpp = static_cast<int64_t>(bytesPerPixel(colorDepth));
+    // Pixels are numbered row by row; only those before this one have all their bytes.
+    const int64_t pixelsWithData = static_cast<int64_t>(cel.Pixels.size()) / bpp;
     // Only the columns and rows that land on the canvas are visited; the rest would be dropped.
     const int64_t xBegin = std::max<int64_t>(0, -int64_t{cel.X});
     const int64_t xEnd = std::min<int64_t>(cel.Width, int64_t{canvas.Width} - cel.X);
     const int64_t yBegin = std::max<int64_t>(0, -int64_t{cel.Y});
     const int64_t yEnd = std::min<int64_t>(cel.Height, int64_t{canvas.Height} - cel.Y);
     for (int64_t y = yBegin; y < yEnd; ++y) {
-        uint8_t* row = canvas.Pixels.data() + (cel.Y + y) * int64_t{canvas.Width} * 4;
-        for (int64_t x = xBegin; x < xEnd; ++x) {
-            const int64_t pixelIndex = (y * cel.Width + x) * bpp;
-            if (pixelIndex + bpp > available) {
-                return {};  // the data ends here; every later pixel lies further on
-            }
-            uint8_t* out = row + (cel.X + x) * 4;
-            pixelColour(cel.Pixels.data() + pixelIndex, colorDepth, out);
-            out[3] = static_cast<uint8_t>(out[3] * cel.Opacity / 255);
+        const int64_t rowStart = y * cel.Width;
+        const int64_t xStop = std::min(xEnd, pixelsWithData - rowStart);
+        if (xStop <= xBegin) {
+            break;  // the data ends before this row's first visible pixel, and so for every later
+                    // row
         }
+        const uint8_t* in = cel.Pixels.data() + (rowStart + xBegin) * bpp;
+        uint8_t* out =
+            canvas.Pixels.data() + ((cel.Y + y) * int64_t{canvas.Width} + cel.X + xBegin) * 4;
+        convertRun(in, out, xStop - xBegin, colorDepth, cel.Opacity);
     }
     return {};
 }

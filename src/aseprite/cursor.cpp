@@ -42,7 +42,8 @@ quell::Result<std::vector<uint8_t>> Cursor::ReadBytes(size_t count) {
     if (count == 0) {
         return std::vector<uint8_t>{};
     }
-    return take(count).map([count](const uint8_t* p) { return std::vector<uint8_t>(p, p + count); });
+    return take(count).map(
+        [count](const uint8_t* p) { return std::vector<uint8_t>(p, p + count); });
 }
 
 quell::Status Cursor::Read(std::array<uint8_t, 3>& field) {
@@ -54,6 +55,8 @@ quell::Status Cursor::Read(std::array<uint8_t, 3>& field) {
     return {};
 }
 
-void Cursor::Skip(size_t count) { offset_ += std::min(count, Remaining()); }
+void Cursor::Skip(size_t count) {
+    offset_ += std::min(count, Remaining());
+}
 
 }  // namespace aseprite

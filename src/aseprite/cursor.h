@@ -14,7 +14,7 @@
 namespace aseprite {
 
 class Cursor {
-public:
+  public:
     explicit Cursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     quell::Result<uint8_t> ReadU8();
@@ -35,7 +35,7 @@ public:
     size_t Remaining() const { return bytes_.size() - offset_; }
     std::span<const uint8_t> Rest() const { return bytes_.subspan(offset_); }
 
-private:
+  private:
     template <typename T>
     static quell::Status assign(T& field, quell::Result<T> value) {
         if (!value) {

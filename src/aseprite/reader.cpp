@@ -44,7 +44,8 @@ quell::Result<std::vector<uint8_t>> readWholeFile(const std::string& filename) {
 quell::Result<File> LoadFile(const std::string& filename) {
     auto bytes = readWholeFile(filename);
     if (!bytes) {
-        return quell::Fail(quell::Error::Wrap("failed to read file: ", bytes.error(), ErrorReadFile));
+        return quell::Fail(
+            quell::Error::Wrap("failed to read file: ", bytes.error(), ErrorReadFile));
     }
     return ParseFile(*bytes);
 }
@@ -62,10 +63,10 @@ quell::Result<File> ParseFile(std::span<const uint8_t> data) {
     }
     const uint64_t canvasPixels = uint64_t{header->Width} * header->Height;
     if (canvasPixels > MaxCanvasPixels) {
-        return quell::Fail(quell::Format("canvas %ux%u is too large (at most %llu pixels)",
-                                         header->Width, header->Height,
-                                         static_cast<unsigned long long>(MaxCanvasPixels)),
-                           ErrorCanvasTooLarge);
+        return quell::Fail(
+            quell::Format("canvas %ux%u is too large (at most %llu pixels)", header->Width,
+                          header->Height, static_cast<unsigned long long>(MaxCanvasPixels)),
+            ErrorCanvasTooLarge);
     }
 
     File file;

@@ -7,7 +7,9 @@
 namespace spritewriter {
 namespace {
 
-void put8(Bytes& out, uint8_t v) { out.push_back(v); }
+void put8(Bytes& out, uint8_t v) {
+    out.push_back(v);
+}
 void put16(Bytes& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
@@ -16,7 +18,9 @@ void put32(Bytes& out, uint32_t v) {
     put16(out, static_cast<uint16_t>(v));
     put16(out, static_cast<uint16_t>(v >> 16));
 }
-void zeros(Bytes& out, size_t n) { out.insert(out.end(), n, 0); }
+void zeros(Bytes& out, size_t n) {
+    out.insert(out.end(), n, 0);
+}
 void putString(Bytes& out, std::string_view s) {
     put16(out, static_cast<uint16_t>(s.size()));
     out.insert(out.end(), s.begin(), s.end());
@@ -29,9 +33,9 @@ void patch32(Bytes& out, size_t at, uint32_t v) {
 
 }  // namespace
 
-Bytes Chunk(uint16_t type, std::span<const uint8_t> body) {
+Bytes Chunk(uint16_t type, std::span<const uint8_t> body, std::optional<uint32_t> size) {
     Bytes out;
-    put32(out, static_cast<uint32_t>(body.size() + 6));
+    put32(out, size.value_or(static_cast<uint32_t>(body.size() + 6)));
     put16(out, type);
     out.insert(out.end(), body.begin(), body.end());
     return out;
@@ -51,9 +55,9 @@ Bytes LayerChunk(std::string_view name, uint16_t opacity) {
     return Chunk(0x2004, body);
 }
 
-Bytes TagsBody(const std::vector<TagSpec>& tags) {
+Bytes TagsBody(const std::vector<TagSpec>& tags, std::optional<uint16_t> count) {
     Bytes body;
-    put16(body, static_cast<uint16_t>(tags.size()));
+    put16(body, count.value_or(static_cast<uint16_t>(tags.size())));
     zeros(body, 8);
     for (const TagSpec& tag : tags) {
         put16(body, tag.from);
@@ -63,12 +67,15 @@ Bytes TagsBody(const std::vector<TagSpec>& tags) {
         zeros(body, 6);
         body.insert(body.end(), tag.color.begin(), tag.color.end());
         put8(body, 0);
-        putString(body, tag.name);
+        put16(body, tag.nameLength.value_or(static_cast<uint16_t>(tag.name.size())));
+        body.insert(body.end(), tag.name.begin(), tag.name.end());
     }
     return body;
 }
 
-Bytes TagsChunk(const std::vector<TagSpec>& tags) { return Chunk(0x2018, TagsBody(tags)); }
+Bytes TagsChunk(const std::vector<TagSpec>& tags) {
+    return Chunk(0x2018, TagsBody(tags));
+}
 
 Bytes Deflate(std::span<const uint8_t> data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
@@ -99,12 +106,14 @@ Bytes CompressedCelBody(const CelSpec& cel) {
     Bytes rest;
     put16(rest, cel.width);
     put16(rest, cel.height);
-    const Bytes stream = Deflate(cel.pixels);
+    const Bytes stream = cel.stream ? *cel.stream : Deflate(cel.pixels);
     rest.insert(rest.end(), stream.begin(), stream.end());
     return CelBody(cel.layer, cel.x, cel.y, cel.opacity, 2, rest, cel.zIndex);
 }
 
-Bytes CompressedCelChunk(const CelSpec& cel) { return Chunk(0x2005, CompressedCelBody(cel)); }
+Bytes CompressedCelChunk(const CelSpec& cel) {
+    return Chunk(0x2005, CompressedCelBody(cel));
+}
 
 Bytes RawCelChunk(const CelSpec& cel) {
     Bytes rest;
@@ -128,18 +137,18 @@ Bytes WriteSprite(const SpriteSpec& sprite) {
     put16(out, sprite.width);
     put16(out, sprite.height);
     put16(out, sprite.colorDepth);
-    put32(out, 1);  // flags: layer opacity is valid
+    put32(out, sprite.flags);
     put16(out, sprite.speed);
     zeros(out, 8);
     put8(out, sprite.transparentIndex);
     zeros(out, 3);
     put16(out, sprite.colors);
-    put8(out, 1);    // pixel width
-    put8(out, 1);    // pixel height
-    put16(out, 0);   // grid x
-    put16(out, 0);   // grid y
-    put16(out, 16);  // grid width
-    put16(out, 16);  // grid height
+    put8(out, sprite.pixelWidth);
+    put8(out, sprite.pixelHeight);
+    put16(out, static_cast<uint16_t>(sprite.gridX));
+    put16(out, static_cast<uint16_t>(sprite.gridY));
+    put16(out, sprite.gridWidth);
+    put16(out, sprite.gridHeight);
     zeros(out, 84);
 
     for (const FrameSpec& frame : sprite.frames) {
@@ -147,7 +156,8 @@ Bytes WriteSprite(const SpriteSpec& sprite) {
         const auto count = static_cast<uint32_t>(frame.chunks.size());
         put32(out, 0);  // bytes in frame, patched below
         put16(out, frame.magic);
-        put16(out, frame.oldChunks.value_or(static_cast<uint16_t>(count > 0xFFFF ? 0xFFFF : count)));
+        put16(out,
+              frame.oldChunks.value_or(static_cast<uint16_t>(count > 0xFFFF ? 0xFFFF : count)));
         put16(out, frame.duration);
         zeros(out, 2);
         put32(out, frame.newChunks.value_or(count));

@@ -1,6 +1,7 @@
-// Writes sprite files in the Aseprite format, for test fixtures and the asset generator: the header,
-// frames, chunks, the layer and tags chunks, and compressed, raw and linked cels. Every count and
-// size the reader trusts is computed here, but each can be overridden to build a damaged file.
+// Writes sprite files in the Aseprite format, for test fixtures and the asset generator: the
+// header, frames, chunks, the layer and tags chunks, and compressed, raw and linked cels. Every
+// count and size the reader trusts is computed here, but each can be overridden to build a damaged
+// file.
 #pragma once
 
 #include <array>
@@ -22,6 +23,7 @@ struct TagSpec {
     uint8_t direction = 0;
     uint16_t repeat = 0;
     std::array<uint8_t, 3> color{0, 0, 0};
+    std::optional<uint16_t> nameLength;  // default: name.size()
 };
 
 struct CelSpec {
@@ -33,6 +35,7 @@ struct CelSpec {
     uint16_t width = 0;
     uint16_t height = 0;
     Bytes pixels;  // width x height pixels at the sprite's colour depth, rows from the top
+    std::optional<Bytes> stream;  // compressed cels only; default: Deflate(pixels)
 };
 
 struct FrameSpec {
@@ -54,13 +57,21 @@ struct SpriteSpec {
     std::optional<uint32_t> fileSize;    // default: the real size
     uint8_t transparentIndex = 0;
     uint16_t colors = 0;
+    uint32_t flags = 1;  // layer opacity is valid
+    uint8_t pixelWidth = 1;
+    uint8_t pixelHeight = 1;
+    int16_t gridX = 0;
+    int16_t gridY = 0;
+    uint16_t gridWidth = 16;
+    uint16_t gridHeight = 16;
 };
 
-// A whole chunk: its 6-byte header (size, type) and the body.
-Bytes Chunk(uint16_t type, std::span<const uint8_t> body);
+// A whole chunk: its 6-byte header (size, type) and the body. `size` overrides the recorded size.
+Bytes Chunk(uint16_t type, std::span<const uint8_t> body, std::optional<uint32_t> size = {});
 
 Bytes LayerChunk(std::string_view name, uint16_t opacity = 255);
-Bytes TagsBody(const std::vector<TagSpec>& tags);
+// `count` overrides the recorded number of tags.
+Bytes TagsBody(const std::vector<TagSpec>& tags, std::optional<uint16_t> count = {});
 Bytes TagsChunk(const std::vector<TagSpec>& tags);
 
 // Cel bodies and chunks. A compressed cel holds its pixels as a zlib stream (best compression).

@@ -1,0 +1,403 @@
+// sprite-info as an artist runs it: its JSON, its exports and its errors, on fixtures written by
+// the sprite writer and on every editor-made sample file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "aseprite/aseprite.h"
+#include "json.h"
+#include "png_reader.h"
+#include "sheet.h"
+#include "sprite_writer.h"
+
+namespace sw = spritewriter;
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+const fs::path samples = QUELL_SAMPLES_DIR;
+
+class SpriteInfo : public testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("sprite-info-" + std::to_string(::getpid()) + "-" + test->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::string Write(const std::string& name, const sw::Bytes& bytes) const {
+        std::ofstream(Path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+        return Path(name);
+    }
+
+    struct Outcome {
+        int status = -1;
+        std::string out;
+        std::string err;
+    };
+
+    // Runs the program with these arguments, capturing both output streams.
+    Outcome Run(const std::vector<std::string>& args) const {
+        std::string command = quote(SPRITE_INFO_PROGRAM);
+        for (const std::string& arg : args) {
+            command += " " + quote(arg);
+        }
+        command += " >" + quote(Path("stdout")) + " 2>" + quote(Path("stderr"));
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(Path("stdout")),
+                Slurp(Path("stderr"))};
+    }
+
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+  private:
+    static std::string quote(const std::string& text) {
+        std::string quoted = "'";
+        for (char ch : text) {
+            quoted += ch == '\'' ? "'\\''" : std::string(1, ch);
+        }
+        return quoted + "'";
+    }
+
+    fs::path dir_;
+};
+
+// Two frames, every chunk of a size fixed by the format (a raw cel rather than a compressed one).
+sw::Bytes jsonFixture() {
+    return sw::WriteSprite(
+        {.width = 3,
+         .height = 2,
+         .frames = {{.chunks = {sw::TagsChunk({{.name = "Walk",
+                                                .from = 0,
+                                                .to = 1,
+                                                .direction = 2,
+                                                .repeat = 3,
+                                                .color = {1, 2, 3}}}),
+                                sw::RawCelChunk(
+                                    {.width = 1, .height = 1, .pixels = {1, 2, 3, 4}})}},
+                    {.duration = 50, .chunks = {sw::Chunk(0x2020, {})}}},
+         .gridX = -3});
+}
+
+TEST_F(SpriteInfo, JsonHasEveryRecordFieldInOrder) {
+    const Outcome result = Run({"--json", Write("fixture.aseprite", jsonFixture())});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              R"({"header": {"FileSize": 235, "MagicNumber": 42464, "Frames": 2, "Width": 3, )"
+              R"("Height": 2, "ColorDepth": 32, "Flags": 1, "Speed": 100, "Transparent": 0, )"
+              R"("Colors": 0, "PixelWidth": 1, "PixelHeight": 1, "GridX": -3, "GridY": 0, )"
+              R"("GridWidth": 16, "GridHeight": 16}, "frames": [{"BytesInFrame": 85, )"
+              R"("MagicNumber": 61946, "OldChunks": 2, "Duration": 100, "NewChunks": 2, )"
+              R"("chunks": [{"type": 8216, "size": 39}, {"type": 8197, "size": 30}]}, )"
+              R"({"BytesInFrame": 22, "MagicNumber": 61946, "OldChunks": 1, "Duration": 50, )"
+              R"("NewChunks": 1, "chunks": [{"type": 8224, "size": 6}]}], "tags": [{"name": )"
+              R"("Walk", "from": 0, "to": 1, "direction": 2, "repeat": 3, "color": [1, 2, 3]}]})"
+              "\n");
+}
+
+// Undoes the escapes a JSON string may hold in this output: \uXXXX below 0x100, \" and \\.
+std::string unescapeJsonString(const std::string& literal) {
+    std::string bytes;
+    for (size_t i = 1; i + 1 < literal.size(); ++i) {
+        if (literal[i] != '\\') {
+            bytes += literal[i];
+        } else if (literal[i + 1] == 'u') {
+            bytes += static_cast<char>(std::stoi(literal.substr(i + 2, 4), nullptr, 16));
+            i += 5;
+        } else {
+            bytes += literal[++i];
+        }
+    }
+    return bytes;
+}
+
+TEST_F(SpriteInfo, JsonTagNamesGiveBackTheirExactBytes) {
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) {
+        everyByte += static_cast<char>(b);
+    }
+    EXPECT_EQ(spriteinfo::JsonString("\x00\x1f \x7f\x80\xff\"\\A~"s),
+              R"("\u0000\u001f \u007f\u0080\u00ff\"\\A~")");
+    const std::string literal = spriteinfo::JsonString(everyByte);
+    for (char ch : literal) {
+        const auto byte = static_cast<uint8_t>(ch);
+        ASSERT_TRUE(byte >= 0x20 && byte <= 0x7E) << "raw byte " << int(byte) << " in the output";
+    }
+    EXPECT_EQ(unescapeJsonString(literal), everyByte);
+
+    const Outcome result = Run(
+        {"--json",
+         Write("odd.aseprite",
+               sw::WriteSprite({.width = 1,
+                                .height = 1,
+                                .frames = {{.chunks = {sw::TagsChunk({{.name = everyByte}})}}}}))});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(R"("name": )" + literal + ","), std::string::npos) << result.out;
+}
+
+sw::Bytes twoFrames() {
+    const sw::Bytes pixels = {255, 0, 0, 255, 10, 20, 30, 128, 0, 0, 0, 0, 9, 9, 9, 1};
+    return sw::WriteSprite(
+        {.width = 3,
+         .height = 2,
+         .frames = {
+             {.chunks = {sw::CompressedCelChunk({.width = 2, .height = 2, .pixels = pixels})}},
+             {.chunks = {sw::CompressedCelChunk(
+                  {.x = 1, .opacity = 200, .width = 2, .height = 2, .pixels = pixels})}}}});
+}
+
+TEST_F(SpriteInfo, FrameExportsHoldTheComposedCanvas) {
+    const sw::Bytes bytes = twoFrames();
+    const std::string sprite = Write("two.aseprite", bytes);
+    auto file = aseprite::ParseFile(bytes);
+    ASSERT_TRUE(file);
+    for (int frame : {0, 1}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const aseprite::Picture composed = *file->GetFrameImage(frame);
+
+        const Outcome raw =
+            Run({"--frame", std::to_string(frame), "--raw", Path("f.rgba"), sprite});
+        ASSERT_EQ(raw.status, 0) << raw.err;
+        EXPECT_EQ(raw.out + raw.err, "");
+        const std::string rawBytes = Slurp(Path("f.rgba"));
+        EXPECT_EQ(sw::Bytes(rawBytes.begin(), rawBytes.end()), composed.Pixels);
+
+        const Outcome png = Run({"--png", Path("f.png"), "--frame", std::to_string(frame), sprite});
+        ASSERT_EQ(png.status, 0) << png.err;
+        auto decoded = testpng::ReadPng(Path("f.png"));
+        ASSERT_TRUE(decoded) << decoded.error().Text();
+        EXPECT_EQ(decoded->Width, 3);
+        EXPECT_EQ(decoded->Height, 2);
+        EXPECT_EQ(decoded->Pixels, composed.Pixels);
+    }
+}
+
+TEST_F(SpriteInfo, ListingNamesChunksAndTags) {
+    const Outcome result = Run({Write("fixture.aseprite", jsonFixture())});
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const std::string line :
+         {"3x2 pixels, 32 bits per pixel, 2 frames, 1 tags", "GridX        -3",
+          "Frame 1: 50 ms, 1 chunks", "0x2018 tags", "0x2005 cel",
+          "raw image 1x1, layer 0 at (0, 0)", "0x2020 user data", "\"Walk\"",
+          "frames 0-1, ping-pong, repeat 3, colour #010203"}) {
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+    }
+}
+
+struct FailureCase {
+    std::string name;
+    std::vector<std::string>
+        args;             // "{sprite}" stands for a good sprite file, "{dir}" for a folder
+    std::string message;  // the first line on stderr, after "sprite-info: "
+    bool usage;           // whether the usage follows
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Failures : public SpriteInfo, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(Failures, ExitWithStatusOneAndTheReason) {
+    const FailureCase& c = GetParam();
+    const std::string sprite = Write("good.aseprite", twoFrames());
+    Write("cut.aseprite", {1, 2, 3});
+    Write("empty.aseprite", sw::WriteSprite({.width = 0, .height = 2, .frames = {{}}}));
+    Write("none.aseprite", sw::WriteSprite({.width = 2, .height = 2}));
+    std::vector<std::string> args;
+    for (std::string arg : c.args) {
+        for (const auto& [from, to] : {std::pair{"{sprite}"s, sprite}, {"{dir}"s, Path("")}}) {
+            if (const size_t at = arg.find(from); at != std::string::npos) {
+                arg.replace(at, from.size(), to);
+            }
+        }
+        args.push_back(arg);
+    }
+    std::string message = c.message;
+    if (const size_t at = message.find("{dir}"); at != std::string::npos) {
+        message.replace(at, 5, Path(""));
+    }
+    const Outcome result = Run(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    const std::string firstLine = result.err.substr(0, result.err.find('\n'));
+    EXPECT_EQ(firstLine, "sprite-info: " + message);
+    EXPECT_EQ(result.err.find("usage: sprite-info") != std::string::npos, c.usage) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpriteInfo, Failures,
+    testing::Values(
+        FailureCase{"MissingFile",
+                    {"{dir}missing.aseprite"},
+                    "failed to read file: open {dir}missing.aseprite: No such file or directory",
+                    false},
+        FailureCase{
+            "BrokenFile", {"{dir}cut.aseprite"}, "failed to read header: unexpected EOF", false},
+        FailureCase{"FrameOutOfRange",
+                    {"--frame", "2", "--raw", "{dir}out", "{sprite}"},
+                    "frame index 2 out of range",
+                    false},
+        FailureCase{"NegativeFrame",
+                    {"--frame", "-1", "--png", "{dir}out.png", "{sprite}"},
+                    "frame index -1 out of range",
+                    false},
+        FailureCase{"UnwritableOutput",
+                    {"--frame", "0", "--raw", "{dir}no/such/dir/out", "{sprite}"},
+                    "cannot write {dir}no/such/dir/out: No such file or directory",
+                    false},
+        FailureCase{"EmptyCanvasAsPng",
+                    {"--frame", "0", "--png", "{dir}out.png", "{dir}empty.aseprite"},
+                    "cannot write {dir}out.png: a PNG of 0x2 pixels is not possible",
+                    false},
+        FailureCase{"SheetWithoutFrames",
+                    {"--sheet", "{dir}out.png", "{dir}none.aseprite"},
+                    "the file has no frames to show",
+                    false},
+        FailureCase{"NoArguments", {}, "no sprite file given", true},
+        FailureCase{"TwoFiles", {"a", "b"}, "more than one sprite file: a and b", true},
+        FailureCase{"UnknownOption", {"--bogus", "{sprite}"}, "unknown option --bogus", true},
+        FailureCase{"FrameNotANumber",
+                    {"--frame", "2x", "--raw", "out", "{sprite}"},
+                    "--frame needs a whole number, not \"2x\"",
+                    true},
+        FailureCase{"OptionWithoutValue", {"{sprite}", "--png"}, "--png needs a value", true},
+        FailureCase{"ExportWithoutFrame",
+                    {"--png", "out.png", "{sprite}"},
+                    "--png and --raw need --frame",
+                    true},
+        FailureCase{"FrameWithoutExport",
+                    {"--frame", "0", "{sprite}"},
+                    "--frame needs --png or --raw",
+                    true},
+        FailureCase{"TwoOutputs",
+                    {"--json", "--sheet", "out.png", "{sprite}"},
+                    "choose one of --json, --png, --raw and --sheet",
+                    true},
+        FailureCase{"ScaleOutOfRange",
+                    {"--sheet", "out.png", "--scale", "5", "{sprite}"},
+                    "--scale must be 1 to 4",
+                    true}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+aseprite::File sixFrames(std::vector<sw::TagSpec> tags) {
+    std::vector<sw::FrameSpec> frames(6);
+    frames[0].chunks.push_back(sw::TagsChunk(tags));
+    return *aseprite::ParseFile(sw::WriteSprite({.width = 2, .height = 2, .frames = frames}));
+}
+
+TEST(SpriteSheet, HasARowPerTagThenTheUntaggedFrames) {
+    const std::vector<spriteinfo::SheetRow> rows =
+        spriteinfo::SheetRows(sixFrames({{.name = "Walk", .from = 1, .to = 2},
+                                         {.name = "Idle", .from = 0, .to = 0},
+                                         {.name = "Backwards", .from = 4, .to = 2},
+                                         {.name = "Tail", .from = 5, .to = 9}}));
+    std::vector<std::pair<std::string, std::vector<int>>> got;
+    for (const spriteinfo::SheetRow& row : rows) {
+        got.emplace_back(row.label, row.frames);
+    }
+    const std::vector<std::pair<std::string, std::vector<int>>> expected = {
+        {"Walk 1-2", {1, 2}}, {"Idle 0-0", {0}},        {"Backwards 4-2", {}},
+        {"Tail 5-9", {5}},    {"untagged 3-4", {3, 4}},
+    };
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(spriteinfo::SheetRows(sixFrames({})).back().label, "untagged 0-5");
+    EXPECT_EQ(spriteinfo::SheetRows(sixFrames({{.from = 0, .to = 5}})).size(), 1u);
+}
+
+TEST(SpriteSheet, EnlargesSmallSpritesMore) {
+    EXPECT_EQ(spriteinfo::AutoSheetScale(16, 16), 4);
+    EXPECT_EQ(spriteinfo::AutoSheetScale(64, 32), 4);
+    EXPECT_EQ(spriteinfo::AutoSheetScale(100, 100), 2);
+    EXPECT_EQ(spriteinfo::AutoSheetScale(100, 130), 1);
+    EXPECT_EQ(spriteinfo::AutoSheetScale(512, 512), 1);
+    EXPECT_EQ(spriteinfo::AutoSheetScale(0, 0), 4);
+}
+
+// Each frame is one solid colour that appears nowhere else on the sheet, so counting its pixels
+// shows every frame enlarged whole, once per row that holds it.
+TEST_F(SpriteInfo, SheetShowsEveryFrameOfEveryRowEnlarged) {
+    const std::vector<std::array<uint8_t, 4>> colours = {
+        {200, 0, 0, 255}, {0, 150, 0, 255}, {0, 0, 190, 255}, {120, 0, 120, 255}};
+    std::vector<sw::FrameSpec> frames;
+    for (const auto& colour : colours) {
+        sw::Bytes pixels;
+        for (int i = 0; i < 5 * 3; ++i) {
+            pixels.insert(pixels.end(), colour.begin(), colour.end());
+        }
+        frames.push_back(
+            {.chunks = {sw::CompressedCelChunk({.width = 5, .height = 3, .pixels = pixels})}});
+    }
+    frames[0].chunks.push_back(sw::TagsChunk(
+        {{.name = "Run", .from = 1, .to = 2}, {.name = "Start", .from = 0, .to = 1}}));
+    const std::string sprite =
+        Write("sheet.aseprite", sw::WriteSprite({.width = 5, .height = 3, .frames = frames}));
+    const Outcome result = Run({"--sheet", Path("sheet.png"), "--scale", "3", sprite});
+    ASSERT_EQ(result.status, 0) << result.err;
+    auto sheet = testpng::ReadPng(Path("sheet.png"));
+    ASSERT_TRUE(sheet) << sheet.error().Text();
+    std::map<std::array<uint8_t, 4>, int> counts;
+    for (size_t p = 0; p < sheet->Pixels.size(); p += 4) {
+        ++counts[{sheet->Pixels[p], sheet->Pixels[p + 1], sheet->Pixels[p + 2],
+                  sheet->Pixels[p + 3]}];
+    }
+    const int enlarged = 5 * 3 * 3 * 3;
+    EXPECT_EQ(counts[colours[0]], enlarged);      // Start
+    EXPECT_EQ(counts[colours[1]], 2 * enlarged);  // Run and Start
+    EXPECT_EQ(counts[colours[2]], enlarged);      // Run
+    EXPECT_EQ(counts[colours[3]], enlarged);      // untagged
+}
+
+TEST_F(SpriteInfo, SheetTooLargeIsRefusedBeforeComposing) {
+    const std::string sprite = Write(
+        "huge.aseprite", sw::WriteSprite({.width = 8192, .height = 8192, .frames = {{}, {}}}));
+    const Outcome result = Run({"--sheet", Path("sheet.png"), sprite});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("is too large"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(Path("sheet.png")));
+}
+
+TEST_F(SpriteInfo, HandlesEveryEditorSample) {
+    int seen = 0;
+    for (const auto& entry : fs::directory_iterator(samples)) {
+        if (entry.path().extension() != ".aseprite") {
+            continue;
+        }
+        ++seen;
+        const std::string sprite = entry.path().string();
+        SCOPED_TRACE(sprite);
+        const Outcome listing = Run({sprite});
+        EXPECT_EQ(listing.status, 0) << listing.err;
+        EXPECT_EQ(listing.out.rfind(sprite + ": ", 0), 0u);
+        const Outcome json = Run({"--json", sprite});
+        EXPECT_EQ(json.status, 0) << json.err;
+        EXPECT_EQ(json.out.rfind("{\"header\": {\"FileSize\": ", 0), 0u);
+        EXPECT_EQ(json.out.substr(json.out.size() - 3), "]}\n");
+        const Outcome frame = Run({"--frame", "0", "--png", Path("frame.png"), sprite});
+        EXPECT_EQ(frame.status, 0) << frame.err;
+        EXPECT_TRUE(testpng::ReadPng(Path("frame.png")));
+        const Outcome sheet = Run({"--sheet", Path("sheet.png"), sprite});
+        EXPECT_EQ(sheet.status, 0) << sheet.err;
+        EXPECT_TRUE(testpng::ReadPng(Path("sheet.png")));
+    }
+    EXPECT_EQ(seen, 10);
+}
+
+}  // namespace
