@@ -14,7 +14,7 @@ inline constexpr int TicksPerSecond = 60;
 
 // The game object the loop drives.
 class Game {
-public:
+  public:
     virtual ~Game() = default;
     virtual quell::Status Update() = 0;
     virtual void Draw(Image& screen) = 0;

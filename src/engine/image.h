@@ -1,7 +1,9 @@
 // Drawable images: made from an RGBA picture or blank, filled, measured, and drawn onto each other
 // through an affine transform with nearest-neighbour sampling and source-over blending. Pictures
 // hold straight (not premultiplied) alpha and are blended as such. Coordinates: origin top left,
-// y down, in logical pixels. The screen handed to Draw is an Image too.
+// y down, in logical pixels. The screen handed to Draw is an Image too. Blending onto an opaque
+// image (the screen) is exact; onto a transparent one it leaves colour already weighed by alpha,
+// so layers meant to be drawn again should be filled opaque first.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,7 @@ struct GeoM {
 };
 
 class Image {
-public:
+  public:
     // A picture of width x height pixels of R, G, B, A bytes (straight alpha), rows from the top.
     static std::unique_ptr<Image> FromPicture(int width, int height, std::span<const uint8_t> rgba);
     // A transparent image; width and height at least 1.
@@ -48,7 +50,7 @@ public:
     explicit Image(std::unique_ptr<Impl> impl);
     Impl& impl() const { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,4 +1,5 @@
-// Whether a key is held down now, by physical key position (a QWERTY "A" wherever the layout puts it).
+// Whether a key is held down now, by physical key position (a QWERTY "A" wherever the layout puts
+// it).
 #pragma once
 
 namespace engine {

@@ -1,16 +1,326 @@
-// Placeholder until the orc lands.
+// The orc's life from creation to removal: walking toward the soldier, recoil and knockback after a
+// hit, the death animation and the flashing that ends it. Every timer moves by tickSeconds per
+// Update; positionX is measured from the screen's centre, y grows downward.
 #include "game/orc.h"
 
-namespace game {
+#include <string_view>
 
-quell::Status Orc::Update(double) { return {}; }
-void Orc::Draw(engine::Image&) const {}
-Bounds Orc::GetBounds() const { return {}; }
-bool Orc::CheckCollisionWithPlayer(double, double) const { return false; }
-bool Orc::CheckCollisionWithPlayerAttack(double, double, bool) const { return false; }
-void Orc::TakeDamage(double) {}
-void Orc::initializeAnimationRanges() {}
-void Orc::setState(OrcState) {}
-quell::Result<std::unique_ptr<Orc>> NewOrc(double, double) { return quell::Fail("orcs are not there yet"); }
+#include "game/constants.h"
+
+namespace game {
+namespace {
+
+constexpr const char* orcSpritePath = "assets/Orc.aseprite";
+
+constexpr double hurtSeconds = 0.5;
+constexpr double deathSeconds = 3.0;
+constexpr double flashPeriodSeconds = 0.1;
+constexpr int64_t vanishesBeforeRemoval = 6;
+constexpr double knockbackSpeed = 30;  // pixels per tick right after a hit
+constexpr double knockbackDecay = 0.9;
+
+// The orc's collision box: the centre 80 x 80 of its sprite's screen rectangle.
+constexpr double charSize = 80;
+
+// The soldier's body box: the centre 80 x 80 of a 1000 x 1000 area placed like a sprite at his x
+// on the ground line, whatever the size of his real frames.
+constexpr double playerAreaLeft = 268;   // (1536 - 1000) / 2
+constexpr double playerBodyInset = 460;  // (1000 - 80) / 2
+constexpr double playerBodyTop = 676.8;  // (1024 - 1000) / 2 + 204.8 + 460
+constexpr double playerBodySize = 80;
+
+// The sword box: 150 x 150 beside the soldier's centre line, on the side he faces.
+constexpr double attackRangeW = 150;
+constexpr double attackRangeH = 150;
+constexpr double attackBoxInset = 425;     // (1000 - 150) / 2
+constexpr double attackBoxShift = 75;      // half the sword box: from the centre line outward
+constexpr double playerAttackTop = 641.8;  // (1024 - 1000) / 2 + 204.8 + 425
+
+// The six animation tags of the orc file, matched byte for byte: only "Death" has a capital.
+struct RangeTag {
+    std::string_view name;
+    int64_t Orc::*start;
+    int64_t Orc::*end;
+};
+constexpr RangeTag rangeTags[] = {
+    {"idle", &Orc::idleFrameStart, &Orc::idleFrameEnd},
+    {"walk", &Orc::walkFrameStart, &Orc::walkFrameEnd},
+    {"attack01", &Orc::attack01FrameStart, &Orc::attack01FrameEnd},
+    {"attack02", &Orc::attack02FrameStart, &Orc::attack02FrameEnd},
+    {"hurt", &Orc::hurtFrameStart, &Orc::hurtFrameEnd},
+    {"Death", &Orc::deathFrameStart, &Orc::deathFrameEnd},
+};
+
+// A drawable image of a composed frame; null only if the framework cannot make one.
+std::unique_ptr<engine::Image> imageOf(const aseprite::Picture& picture) {
+    return engine::Image::FromPicture(picture.Width, picture.Height, picture.Pixels);
+}
+
+struct ScaledSize {
+    double width = 0;
+    double height = 0;
+};
+
+// The sprite's size on screen, enlarged by spriteScale; an orc without a sprite counts as 0 x 0.
+ScaledSize scaledSpriteSize(const engine::Image* sprite) {
+    if (sprite == nullptr) {
+        return {};
+    }
+    return {sprite->Width() * spriteScale, sprite->Height() * spriteScale};
+}
+
+void recoverFromHurt(Orc& orc) {
+    if (orc.state != OrcStateHurt) {
+        return;
+    }
+    orc.hurtTimer -= tickSeconds;
+    if (orc.hurtTimer <= 0) {
+        orc.setState(OrcStateWalk);
+    }
+}
+
+// The death animation runs while deathTimer is positive; the flashing follows, starting with a
+// vanish on the very tick the timer runs out, and the sixth vanish asks for removal.
+void advanceDeath(Orc& orc) {
+    if (orc.state != OrcStateDeath) {
+        return;
+    }
+    orc.deathTimer -= tickSeconds;
+    if (orc.deathTimer > 0) {
+        return;
+    }
+    orc.flashTimer -= tickSeconds;
+    if (orc.flashTimer > 0) {
+        return;
+    }
+    orc.flashVisible = !orc.flashVisible;
+    orc.flashTimer = flashPeriodSeconds;
+    if (!orc.flashVisible) {
+        orc.flashCount += 1;
+    }
+    if (orc.flashCount >= vanishesBeforeRemoval) {
+        orc.shouldRemove = true;
+    }
+}
+
+// Applies in every state, so a hurt or dying orc still slides.
+void applyKnockback(Orc& orc) {
+    if (orc.knockbackX == 0) {
+        return;
+    }
+    orc.positionX += orc.knockbackX;
+    orc.knockbackX *= knockbackDecay;
+    if (orc.knockbackX > -1 && orc.knockbackX < 1) {
+        orc.knockbackX = 0;
+    }
+}
+
+// No stopping distance: an orc closer than one step passes the soldier and turns back.
+void walkToward(Orc& orc, double playerX) {
+    if (orc.state != OrcStateWalk) {
+        return;
+    }
+    if (playerX > orc.positionX) {
+        orc.positionX += orc.walkSpeed;
+        orc.facingLeft = false;
+    } else if (playerX < orc.positionX) {
+        orc.positionX -= orc.walkSpeed;
+        orc.facingLeft = true;
+    }
+}
+
+// After passing the end of the state's range: loop, hold the last frame, or (an attack) go idle.
+void wrapFrameIntoRange(Orc& orc) {
+    switch (orc.state) {
+        case OrcStateIdle:
+            if (orc.currentFrame > orc.idleFrameEnd) {
+                orc.currentFrame = orc.idleFrameStart;
+            }
+            break;
+        case OrcStateWalk:
+            if (orc.currentFrame > orc.walkFrameEnd) {
+                orc.currentFrame = orc.walkFrameStart;
+            }
+            break;
+        case OrcStateAttack01:
+            if (orc.currentFrame > orc.attack01FrameEnd) {
+                orc.setState(OrcStateIdle);
+            }
+            break;
+        case OrcStateAttack02:
+            if (orc.currentFrame > orc.attack02FrameEnd) {
+                orc.setState(OrcStateIdle);
+            }
+            break;
+        case OrcStateHurt:
+            if (orc.currentFrame > orc.hurtFrameEnd) {
+                orc.currentFrame = orc.hurtFrameStart;
+            }
+            break;
+        case OrcStateDeath:
+            if (orc.currentFrame > orc.deathFrameEnd) {
+                orc.currentFrame = orc.deathFrameEnd;
+            }
+            break;
+    }
+}
+
+// Every advance composes a new picture, even when the frame number stays (a held death frame).
+void advanceAnimation(Orc& orc) {
+    orc.frameTimer += tickSeconds;
+    if (orc.frameTimer < orc.frameDuration) {
+        return;
+    }
+    orc.frameTimer = 0;
+    orc.currentFrame += 1;
+    wrapFrameIntoRange(orc);
+    // A frame that cannot be composed (a range past the file's last frame) keeps the old picture.
+    auto picture = orc.asepriteFile.GetFrameImage(orc.currentFrame);
+    if (!picture) {
+        return;
+    }
+    if (auto image = imageOf(*picture)) {
+        orc.sprite = std::move(image);
+    }
+}
+
+}  // namespace
+
+quell::Result<std::unique_ptr<Orc>> NewOrc(double x, double y) {
+    auto file = aseprite::LoadFile(orcSpritePath);
+    if (!file) {
+        return quell::Fail(std::move(file.error()));
+    }
+    auto firstPicture = file->GetFrameImage(0);
+    if (!firstPicture) {
+        return quell::Fail(std::move(firstPicture.error()));
+    }
+    auto orc = std::make_unique<Orc>();
+    orc->sprite = imageOf(*firstPicture);
+    orc->asepriteFile = std::move(*file);
+    orc->positionX = x;
+    orc->positionY = y;
+    orc->patrolLeft = x - 150;
+    orc->patrolRight = 150 + x;
+    orc->initializeAnimationRanges();
+    return orc;
+}
+
+void Orc::initializeAnimationRanges() {
+    for (const aseprite::Tag& tag : asepriteFile.Tags) {
+        for (const RangeTag& range : rangeTags) {
+            if (tag.Name == range.name) {
+                this->*range.start = tag.FromFrame;
+                this->*range.end = tag.ToFrame;
+            }
+        }
+    }
+    currentFrame = walkFrameStart;
+}
+
+void Orc::setState(OrcState newState) {
+    if (state == newState) {
+        return;
+    }
+    state = newState;
+    frameTimer = 0;
+    switch (newState) {
+        case OrcStateIdle:
+            currentFrame = idleFrameStart;
+            break;
+        case OrcStateWalk:
+            currentFrame = walkFrameStart;
+            break;
+        case OrcStateAttack01:
+            currentFrame = attack01FrameStart;
+            break;
+        case OrcStateAttack02:
+            currentFrame = attack02FrameStart;
+            break;
+        case OrcStateHurt:
+            currentFrame = hurtFrameStart;
+            break;
+        case OrcStateDeath:
+            currentFrame = deathFrameStart;
+            break;
+    }
+}
+
+quell::Status Orc::Update(double playerX) {
+    recoverFromHurt(*this);
+    advanceDeath(*this);
+    applyKnockback(*this);
+    walkToward(*this, playerX);
+    advanceAnimation(*this);
+    return {};
+}
+
+void Orc::Draw(engine::Image& screen) const {
+    if (sprite == nullptr) {
+        return;
+    }
+    if (state == OrcStateDeath && deathTimer <= 0 && !flashVisible) {
+        return;
+    }
+    const auto [spriteWidth, spriteHeight] = scaledSpriteSize(sprite.get());
+    const double finalX = (screenWidth - spriteWidth) * 0.5 + positionX;
+    const double finalY = (screenHeight - spriteHeight) * 0.5 + positionY;
+
+    engine::GeoM transform;
+    transform.Scale(spriteScale, spriteScale);
+    if (facingLeft) {
+        // Mirror inside the sprite's own rectangle, so that the orc keeps its place on screen.
+        transform.Translate(-spriteWidth * 0.5, -spriteHeight * 0.5);
+        transform.Scale(-1, 1);
+        transform.Translate(spriteWidth * 0.5, spriteHeight * 0.5);
+    }
+    transform.Translate(finalX, finalY);
+    screen.DrawImage(*sprite, transform);
+}
+
+Bounds Orc::GetBounds() const {
+    const auto [spriteWidth, spriteHeight] = scaledSpriteSize(sprite.get());
+    const double x =
+        (spriteWidth - charSize) * 0.5 + ((screenWidth - spriteWidth) * 0.5 + positionX);
+    const double y =
+        (spriteHeight - charSize) * 0.5 + ((screenHeight - spriteHeight) * 0.5 + positionY);
+    return {x, y, charSize, charSize};
+}
+
+bool Orc::CheckCollisionWithPlayer(double playerX, double /*playerY*/) const {
+    const Bounds orc = GetBounds();
+    const double playerSpriteX = playerAreaLeft + playerX;
+    const double playerFinalX = playerBodyInset + playerSpriteX;
+    return orc.x + orc.width > playerFinalX && orc.x < playerFinalX + playerBodySize &&
+           orc.y + orc.height > playerBodyTop && orc.y < playerBodyTop + playerBodySize;
+}
+
+bool Orc::CheckCollisionWithPlayerAttack(double playerX, double /*playerY*/,
+                                         bool playerFacingLeft) const {
+    const Bounds orc = GetBounds();
+    const double playerSpriteX = playerAreaLeft + playerX;
+    const double playerAttackX = playerFacingLeft
+                                     ? (attackBoxInset + playerSpriteX) - attackBoxShift
+                                     : (attackBoxInset + playerSpriteX) + attackBoxShift;
+    return orc.x + orc.width > playerAttackX && orc.x < playerAttackX + attackRangeW &&
+           orc.y + orc.height > playerAttackTop && orc.y < playerAttackTop + attackRangeH;
+}
+
+void Orc::TakeDamage(double attackerX) {
+    if (state == OrcStateHurt || state == OrcStateDeath) {
+        return;
+    }
+    health -= 1;
+    if (health <= 0) {
+        // A knockback still running goes on moving the dying orc.
+        setState(OrcStateDeath);
+        deathTimer = deathSeconds;
+        return;
+    }
+    setState(OrcStateHurt);
+    hurtTimer = hurtSeconds;
+    // Pushed away from the attacker; an orc at his very x goes left.
+    knockbackX = positionX > attackerX ? knockbackSpeed : -knockbackSpeed;
+}
 
 }  // namespace game

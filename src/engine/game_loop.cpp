@@ -1,0 +1,144 @@
+// The run loop: events, then as many fixed ticks as real time asks for, then one drawn and
+// presented frame. Vsync paces it where the driver honours it; where frames come back much faster
+// than the display could show them, a sleep keeps the loop from spinning a core.
+#include "engine/game_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "common/format.h"
+#include "engine/audio_output.h"
+#include "engine/keyboard_state.h"
+#include "engine/render_context.h"
+#include "engine/sdl_lifetime.h"
+#include "engine/tick_clock.h"
+#include "engine/window.h"
+
+namespace engine {
+namespace {
+
+struct WindowSettings {
+    detail::Size size{640, 480};
+    std::string title;
+};
+
+WindowSettings& settings() {
+    static WindowSettings windowSettings;
+    return windowSettings;
+}
+
+constexpr Color screenClearColour = {0, 0, 0, 255};
+constexpr int largestScreenSide = 16384;
+// A frame shorter than this share of the display's refresh period was not paced by vsync.
+constexpr double shortestFrameShare = 0.95;
+constexpr double defaultRefreshRate = 60;
+
+double secondsSince(uint64_t start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Handles the frame's events; false when the window is being closed.
+quell::Result<bool> handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            return false;
+        }
+        if (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0) {
+            detail::NoteAudioDeviceRemoved(event.adevice.which);
+        }
+    }
+    detail::ReadKeyboard();
+    if (auto audio = detail::CheckAudioOutput(); !audio) {
+        return quell::Fail(audio.error());
+    }
+    return true;
+}
+
+detail::Size logicalSize(Game& game, SDL_Window* window) {
+    detail::Size outside;
+    SDL_GetWindowSize(window, &outside.width, &outside.height);
+    const auto [width, height] = game.Layout(outside.width, outside.height);
+    return {std::clamp(width, 1, largestScreenSide), std::clamp(height, 1, largestScreenSide)};
+}
+
+void drawFrame(Game& game, detail::Window& window, std::unique_ptr<Image>& screen) {
+    const detail::Size size = logicalSize(game, window.window);
+    if (!screen || screen->Width() != size.width || screen->Height() != size.height) {
+        screen = Image::Blank(size.width, size.height);
+    }
+    screen->Fill(screenClearColour);
+    game.Draw(*screen);
+    detail::Present(window, *screen);
+}
+
+quell::Status runFrames(Game& game, detail::Window& window) {
+    detail::TickClock clock(SDL_GetPerformanceFrequency(), TicksPerSecond);
+    const double refreshRate = window.refreshRate > 0 ? window.refreshRate : defaultRefreshRate;
+    const double shortestFrame = shortestFrameShare / refreshRate;
+    std::unique_ptr<Image> screen;
+    uint64_t last = SDL_GetPerformanceCounter();
+    for (;;) {
+        const uint64_t frameStart = SDL_GetPerformanceCounter();
+        auto open = handleEvents();
+        if (!open) {
+            return quell::Fail(open.error());
+        }
+        if (!*open) {
+            return {};
+        }
+        const uint64_t now = SDL_GetPerformanceCounter();
+        for (int ticks = clock.TicksDue(now - last); ticks > 0; --ticks) {
+            if (auto status = game.Update(); !status) {
+                return status;
+            }
+        }
+        last = now;
+        drawFrame(game, window, screen);
+        const double frameSeconds = secondsSince(frameStart);
+        if (frameSeconds < shortestFrame) {
+            std::this_thread::sleep_for(
+                std::chrono::duration<double>(shortestFrame - frameSeconds));
+        }
+    }
+}
+
+}  // namespace
+
+void SetWindowSize(int width, int height) {
+    settings().size = {std::clamp(width, 1, largestScreenSide),
+                       std::clamp(height, 1, largestScreenSide)};
+}
+
+void SetWindowTitle(const std::string& title) {
+    settings().title = title;
+}
+
+quell::Status RunGame(Game& game) {
+    detail::QuitSdlAtExit();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return quell::Fail(quell::Format("Cannot start SDL's video: %s", SDL_GetError()));
+    }
+    auto window = detail::OpenWindow(settings().size, settings().title);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return quell::Fail(window.error());
+    }
+    detail::KeepGraphicsDriverLoaded();
+    detail::UseWindowRenderer(window->renderer);
+    const quell::Status status = runFrames(game, *window);
+    detail::UseWindowRenderer(nullptr);
+    detail::CloseWindow(*window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return status;
+}
+
+void InitHeadless() {
+    detail::CurrentRenderer();
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// Sound files and their decoding: the file stays open and SDL_mixer's MP3 decoder (libmpg123)
+// reads it through an SDL_RWops while the music plays. The frame structure is checked first, so a
+// file that is not MP3, damaged or cut short fails at set-up instead of playing badly.
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "common/format.h"
+#include "engine/audio.h"
+#include "engine/audio_internal.h"
+#include "engine/mp3_frames.h"
+
+namespace engine {
+namespace {
+
+// The whole file, for the structure check; sound files are small enough to read at once.
+quell::Result<std::vector<uint8_t>> readWhole(SDL_RWops* rwops) {
+    const Sint64 size = SDL_RWsize(rwops);
+    if (size < 0 || SDL_RWseek(rwops, 0, RW_SEEK_SET) < 0) {
+        return quell::Fail(quell::Format("mp3: cannot read the file: %s", SDL_GetError()));
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (size > 0 && SDL_RWread(rwops, bytes.data(), 1, bytes.size()) != bytes.size()) {
+        return quell::Fail(quell::Format("mp3: cannot read the file: %s", SDL_GetError()));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+SoundFile::SoundFile(std::string path, std::unique_ptr<Impl> impl)
+    : path_(std::move(path)), impl_(std::move(impl)) {}
+
+quell::Result<std::unique_ptr<SoundFile>> SoundFile::Open(const std::string& path) {
+    auto impl = std::make_unique<Impl>();
+    impl->file = std::fopen(path.c_str(), "rb");
+    if (impl->file == nullptr) {
+        return quell::Fail(quell::Format("open %s: %s", path.c_str(), std::strerror(errno)));
+    }
+    impl->rwops = SDL_RWFromFP(impl->file, SDL_FALSE);
+    if (impl->rwops == nullptr) {
+        std::fclose(impl->file);
+        return quell::Fail(quell::Format("open %s: %s", path.c_str(), SDL_GetError()));
+    }
+    return std::make_unique<SoundFile>(path, std::move(impl));
+}
+
+SoundFile::~SoundFile() {
+    Close();
+}
+
+bool SoundFile::IsOpen() const {
+    return impl_->file != nullptr;
+}
+
+void SoundFile::Close() {
+    if (impl_->rwops != nullptr) {
+        SDL_RWclose(impl_->rwops);
+        impl_->rwops = nullptr;
+    }
+    if (impl_->file != nullptr) {
+        std::fclose(impl_->file);
+        impl_->file = nullptr;
+    }
+}
+
+SoundStream::Decoder::~Decoder() {
+    if (music != nullptr) {
+        Mix_FreeMusic(music);
+    }
+}
+
+SoundStream::SoundStream(std::unique_ptr<SoundFile> file, std::unique_ptr<Decoder> decoder)
+    : file_(std::move(file)), decoder_(std::move(decoder)) {}
+
+SoundStream::~SoundStream() = default;
+
+quell::Result<std::unique_ptr<SoundStream>> SoundStream::DecodeMp3(
+    std::unique_ptr<SoundFile> file) {
+    if (!file || !file->IsOpen()) {
+        return quell::Fail("mp3: the file is not open");
+    }
+    SDL_RWops* rwops = file->impl().rwops;
+    auto bytes = readWhole(rwops);
+    if (!bytes) {
+        return quell::Fail(bytes.error());
+    }
+    if (auto frames = CheckMpegStream(*bytes); !frames) {
+        return quell::Fail(frames.error());
+    }
+    SDL_RWseek(rwops, 0, RW_SEEK_SET);
+    auto decoder = std::make_unique<Decoder>();
+    decoder->music = Mix_LoadMUSType_RW(rwops, MUS_MP3, 0);
+    if (decoder->music == nullptr) {
+        return quell::Fail(quell::Format("mp3: %s", Mix_GetError()));
+    }
+    return std::make_unique<SoundStream>(std::move(file), std::move(decoder));
+}
+
+std::unique_ptr<SoundStream> SoundStream::Loop(std::unique_ptr<SoundStream> stream) {
+    if (stream) {
+        stream->loop_ = true;
+    }
+    return stream;
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+// The scene, back to front: the background, the soldier, the orcs and the HUD. Drawing reads the
+// Game and changes nothing; the health bar's images are made anew for every frame.
+#include <algorithm>
+#include <string>
+
+#include "common/format.h"
+#include "engine/text.h"
+#include "game/game.h"
+
+namespace game {
+namespace {
+
+constexpr engine::Color white{255, 255, 255, 255};
+constexpr engine::Color barBackgroundColor{100, 0, 0, 255};
+constexpr engine::Color barFillColor{0, 255, 0, 255};
+
+constexpr int killTextX = 20;
+constexpr int killTextY = 30;
+constexpr int barWidth = 300;
+constexpr int barHeight = 20;
+constexpr int barX = (screenWidth - barWidth) / 2;  // 618: centred
+constexpr int barY = screenHeight - 60;             // 964
+constexpr int healthTextX = barX;
+constexpr int healthTextY = barY - 10;  // the baseline, 10 pixels above the bar
+
+engine::GeoM translation(double x, double y) {
+    return {1, 0, 0, 1, x, y};
+}
+
+// The soldier's frame enlarged in a box centred at the screen's centre plus positionX, on the
+// ground line; facing left mirrors the picture inside the same box.
+void drawSoldier(const Game& game, engine::Image& screen) {
+    const engine::Image& sprite = *game.soldierSprite;
+    const double spriteWidth = sprite.Width() * spriteScale;
+    const double spriteHeight = sprite.Height() * spriteScale;
+    const double finalX = (screenWidth - spriteWidth) * 0.5 + game.positionX;
+    const double finalY = (screenHeight - spriteHeight) * 0.5 + groundOffsetY;
+    const engine::GeoM transform =
+        game.facingLeft
+            ? engine::GeoM{-spriteScale, 0, 0, spriteScale, finalX + spriteWidth, finalY}
+            : engine::GeoM{spriteScale, 0, 0, spriteScale, finalX, finalY};
+    screen.DrawImage(sprite, transform);
+}
+
+// Once the death animation has run out, the soldier flashes: he is left out while hidden.
+bool soldierShown(const Game& game) {
+    return game.soldierSprite != nullptr &&
+           (game.playerState != PlayerStateDying || game.deathTimer > 0 || game.flashVisible);
+}
+
+void drawBar(engine::Image& screen, int width, engine::Color color) {
+    auto bar = engine::Image::Blank(width, barHeight);
+    bar->Fill(color);
+    screen.DrawImage(*bar, translation(barX, barY));
+}
+
+void drawHealthBar(const Game& game, engine::Image& screen) {
+    drawBar(screen, barWidth, barBackgroundColor);
+    const double healthPercent = std::max(game.playerHealth / 100, 0.0);
+    const double healthWidth = healthPercent * barWidth;
+    if (healthWidth > 0) {
+        // Beyond the screen's right edge a wider fill would show nothing more.
+        const double visibleWidth = std::min(healthWidth, double{screenWidth - barX});
+        const int fillWidth = static_cast<int>(visibleWidth);
+        if (fillWidth >= 1) {
+            drawBar(screen, fillWidth, barFillColor);
+        }
+    }
+}
+
+void drawHud(const Game& game, engine::Image& screen) {
+    const std::string killText =
+        quell::Format("Orcs Killed: %lld", static_cast<long long>(game.orcsKilled));
+    engine::DrawText(screen, killText, killTextX, killTextY, white);
+    drawHealthBar(game, screen);
+    const std::string healthText = quell::Format("Health: %.0f%%", game.playerHealth);
+    engine::DrawText(screen, healthText, healthTextX, healthTextY, white);
+}
+
+}  // namespace
+
+void Game::Draw(engine::Image& screen) {
+    if (backgroundImage) {
+        screen.DrawImage(*backgroundImage, engine::GeoM{});  // at the origin, unscaled
+    }
+    if (soldierShown(*this)) {
+        drawSoldier(*this, screen);
+    }
+    for (const auto& orc : orcs) {
+        if (orc) {
+            orc->Draw(screen);
+        }
+    }
+    drawHud(*this, screen);
+}
+
+}  // namespace game

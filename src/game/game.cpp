@@ -1,0 +1,22 @@
+#include "game/game.h"
+
+namespace game {
+
+// Every field starts zero, false or empty; StartUp gives them their start values.
+Game::Game() = default;
+Game::~Game() = default;
+
+quell::Status Game::Update() {
+    handlePlayerInput();      // Space swings, the arrows or A and D walk and turn
+    updatePlayerAnimation();  // the next frame every 0.1 s; ends attacks and the hurt animation
+    updatePlayerDeath();      // the dying soldier's flashing and the end of the game
+    updateOrcLogic();         // spawns, the orcs' own updates, sword hits and touches
+    return {};
+}
+
+std::pair<int, int> Game::Layout(int /*outsideWidth*/, int /*outsideHeight*/) {
+    // The scene is always laid out on the same logical screen; the window only scales it.
+    return {screenWidth, screenHeight};
+}
+
+}  // namespace game

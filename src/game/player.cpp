@@ -1,0 +1,123 @@
+// The soldier under the player's hand: walking and turning by the held keys, the sword stroke,
+// the animation with its range rules, the end of the hurt animation and the death sequence that
+// ends the game. Every timer moves by tickSeconds per call; nothing reads the clock.
+#include <algorithm>
+
+#include "engine/keyboard.h"
+#include "engine/log.h"
+#include "game/game.h"
+#include "game/image_loader.h"
+#include "game/sound.h"
+
+namespace game {
+namespace {
+
+constexpr double positionLimit = screenWidth / 2.0;  // 768: the sprite's centre on a screen edge
+constexpr double flashInterval = 0.1;
+constexpr int64_t hidingTogglesToGameOver = 6;
+
+bool walkLeftHeld() {
+    return engine::IsKeyPressed(engine::Key::Left) || engine::IsKeyPressed(engine::Key::A);
+}
+
+bool walkRightHeld() {
+    return engine::IsKeyPressed(engine::Key::Right) || engine::IsKeyPressed(engine::Key::D);
+}
+
+}  // namespace
+
+void Game::handlePlayerInput() {
+    if (engine::IsKeyPressed(engine::Key::Space) && !isAttacking &&
+        playerState == PlayerStateAlive) {
+        isAttacking = true;
+        currentFrame = attackFrameStart;
+        frameTimer = 0;
+        PlayCue(attackPlayer.get());
+    }
+    // No walking or turning during a stroke (the one just started included), when hurt or dying.
+    if (isAttacking || playerState != PlayerStateAlive) {
+        return;
+    }
+
+    const bool wasWalking = isWalking;
+    isWalking = false;
+    // Both directions may be held: left moves first, right then wins the facing.
+    if (walkLeftHeld()) {
+        isWalking = true;
+        facingLeft = true;
+        positionX = std::max(positionX - walkSpeed, -positionLimit);
+    }
+    if (walkRightHeld()) {
+        isWalking = true;
+        facingLeft = false;
+        positionX = std::min(positionX + walkSpeed, positionLimit);
+    }
+    if (isWalking != wasWalking) {
+        currentFrame = isWalking ? walkFrameStart : idleFrameStart;
+        frameTimer = 0;
+    }
+}
+
+void Game::updatePlayerAnimation() {
+    frameTimer += tickSeconds;
+    if (frameTimer < frameDuration) {
+        return;
+    }
+    frameTimer = 0;
+    ++currentFrame;
+
+    // A range is passed once currentFrame lies beyond its end, so the end frame gets its full time.
+    if (playerState == PlayerStateDying) {
+        if (currentFrame > deathFrameEnd) {
+            currentFrame = deathFrameEnd;  // the last death frame is held
+        }
+    } else if (playerState == PlayerStateHurt) {
+        if (currentFrame > hurtFrameEnd) {
+            playerState = PlayerStateAlive;
+            currentFrame = idleFrameStart;  // walking resumes from the next input step
+        }
+    } else if (isAttacking) {
+        if (currentFrame > attackFrameEnd) {
+            isAttacking = false;
+            currentFrame = isWalking ? walkFrameStart : idleFrameStart;
+        }
+    } else if (isWalking) {
+        if (currentFrame > walkFrameEnd) {
+            currentFrame = walkFrameStart;
+        }
+    } else if (currentFrame > idleFrameEnd) {
+        currentFrame = idleFrameStart;
+    }
+
+    // A frame that cannot be composed leaves the previous picture on screen.
+    if (auto sprite = asepriteFile.GetFrameImage(currentFrame).and_then(imageFromPicture)) {
+        soldierSprite = std::move(*sprite);
+    }
+}
+
+void Game::updatePlayerDeath() {
+    if (playerState != PlayerStateDying) {
+        return;
+    }
+    deathTimer -= tickSeconds;
+    if (deathTimer > 0) {
+        return;
+    }
+    // flashTimer still holds its start value 0, so the first toggle hides him at once.
+    flashTimer -= tickSeconds;
+    if (flashTimer > 0) {
+        return;
+    }
+    flashVisible = !flashVisible;
+    flashTimer = flashInterval;
+    if (!flashVisible) {
+        ++flashCount;
+    }
+    if (flashCount >= hidingTogglesToGameOver) {
+        engine::Log("Game Over! Player died after killing %lld orcs.",
+                    static_cast<long long>(orcsKilled));
+        engine::ExitProcess(0);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# The real game under its own Xvfb (1920x1200, no window manager), run from a copy of the assets:
+# the window opens with its title, the six start-up lines are logged, a screenshot shows the
+# background, the soldier and the HUD where they belong, held keys move the soldier, and closing the
+# window as a window manager does ends the game with status 0 and nothing more logged. A missing
+# background or a damaged soldier file ends start-up with its line and status 1.
+# Prints the time from launch to the first drawn frame. Exit status 77: skipped.
+# Usage: game_e2e.sh GAME XPROBE ASSETS_DIR OUTPUT_DIR
+set -uo pipefail
+
+game=$(realpath "$1") probe=$(realpath "$2") assets=$(realpath "$3") out=$(realpath -m "$4")
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/game.err" ] && { echo "--- the game's standard error:"; cat "$work/game.err"; }
+    exit 1
+}
+
+for tool in Xvfb xdotool import convert compare od; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
+done
+for file in Soldier.aseprite Orc.aseprite background.png soundtrack.mp3 attack.mp3 orc_hit.mp3 orc_die.mp3; do
+    [ -f "$assets/$file" ] || skip "the game's assets are not there yet ($assets/$file is missing)"
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+mkdir -p "$out"
+
+# Our own X server on a free display; -br gives a black root, so the first frame stands out.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+export SDL_AUDIODRIVER=dummy
+
+# Log lines without their "YYYY/MM/DD HH:MM:SS " prefix; a line without one is reported as is.
+strip_dates() {
+    sed -E 's#^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ##' "$1"
+}
+
+# Runs the game to its end in a copy of the assets changed by `prepare`; prints status and log.
+run_failing_start() {
+    local name=$1 prepare=$2
+    mkdir -p "$work/$name"
+    cp -r "$assets" "$work/$name/assets"
+    (cd "$work/$name" && eval "$prepare")
+    local status=0
+    (cd "$work/$name" && timeout 60 "$game" >/dev/null 2>"$work/$name.err") || status=$?
+    echo "$status"
+}
+
+# --- Start-up failures: one line, status 1, no window needed.
+status=$(run_failing_start nobackground 'rm assets/background.png')
+[ "$status" = 1 ] || fail "missing background.png: exit status $status, not 1"
+[ "$(strip_dates "$work/nobackground.err")" = \
+    "Failed to load background.png: open assets/background.png: No such file or directory" ] ||
+    fail "missing background.png logged: $(cat "$work/nobackground.err")"
+grep -qE '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} Failed' "$work/nobackground.err" ||
+    fail "the failure line has no date prefix: $(cat "$work/nobackground.err")"
+
+status=$(run_failing_start badsoldier 'head -c 200 assets/Soldier.aseprite >s && mv s assets/Soldier.aseprite')
+[ "$status" = 1 ] || fail "damaged Soldier.aseprite: exit status $status, not 1"
+[ "$(wc -l <"$work/badsoldier.err")" = 1 ] && grep -q ' Failed to load Soldier.aseprite: ' "$work/badsoldier.err" ||
+    fail "damaged Soldier.aseprite logged: $(cat "$work/badsoldier.err")"
+echo "ok: start-up failures end with their line and status 1"
+
+# --- A real run.
+mkdir -p "$work/run"
+cp -r "$assets" "$work/run/assets"
+screenWidth=1536 screenHeight=1024
+# The window opens centred on the 1920x1200 screen, at (192, 88): watch for the health bar's green
+# there, which the first drawn frame shows.
+windowX=$(((1920 - screenWidth) / 2)) windowY=$(((1200 - screenHeight) / 2))
+"$probe" wait-pixel $((windowX + 620)) $((windowY + 970)) 00ff00 90000 >"$work/first_frame" &
+probe_pid=$!
+sleep 0.2  # the probe is watching before the game starts
+launched=$(date +%s%N)
+# In a sanitizer build, leak checking stays off for the windowed run only: at exit, after focus and
+# key events, LeakSanitizer finds two 56-byte blocks of X11 client libraries that SDL_Quit has
+# already unloaded, so they cannot be told apart from ours. Any other sanitizer report still
+# shows on standard error and fails the test below.
+(cd "$work/run" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    exec "$game" >"$work/game.out" 2>"$work/game.err") &
+game_pid=$!
+
+window=$(timeout 60 xdotool search --sync --name '^Quellbrook - Aseprite Loading$' | head -n 1)
+[ -n "$window" ] || fail "no window titled \"Quellbrook - Aseprite Loading\" appeared"
+wait "$probe_pid" || fail "the first frame never showed the health bar at the expected place"
+echo "start-up to the first drawn frame: $((($(cat "$work/first_frame") - launched) / 1000000)) ms"
+
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH x $HEIGHT" = "$screenWidth x $screenHeight" ] || fail "window is ${WIDTH}x$HEIGHT, not 1536x1024"
+[ "$X,$Y" = "$windowX,$windowY" ] || fail "window at $X,$Y, not centred at $windowX,$windowY"
+
+# Everything that needs the running game comes first, quickly: the first orc starts 300 pixels to
+# the right and reaches the idle soldier in about two seconds. Held keys walk him left, away from
+# it; the pictures are examined once the game has ended.
+import -window root "$work/first-root.png"
+xdotool windowfocus --sync "$window"
+xdotool keydown Left
+sleep 1.5
+xdotool keyup Left
+import -window root "$work/walked-root.png"
+
+# Closing the window ends the game with status 0 and nothing more logged.
+"$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
+for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 10 s after its window was closed"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+cp "$work/game.err" "$out/game.err"
+[ "$status" = 0 ] || fail "closing the window: exit status $status, not 0"
+
+# The window's part of a screenshot, and its raw RGB bytes for pixel look-ups.
+crop_window() {
+    convert "$work/$1-root.png" -crop "${screenWidth}x$screenHeight+$windowX+$windowY" +repage "$out/$1.png"
+    convert "$out/$1.png" -depth 8 "rgb:$work/$1.rgb"
+}
+pixel() { # image x y: "r g b"
+    od -An -tu1 -j $((($3 * screenWidth + $2) * 3)) -N3 "$work/$1.rgb" | xargs
+}
+# Pixels of `image` that differ from the background picture within a rectangle WxH+X+Y.
+differing() {
+    convert "$out/$1.png" -crop "$2" +repage "$work/a.png"
+    convert "$work/run/assets/background.png" -crop "$2" +repage "$work/b.png"
+    compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
+}
+# The horizontal centre of what differs from the background within a rectangle WxH+X+Y, in
+# window coordinates, or nothing.
+figure_centre() {
+    local left=${2#*+}
+    left=${left%%+*}
+    local box
+    box=$(convert "$out/$1.png" "$work/run/assets/background.png" -compose difference -composite \
+        -crop "$2" +repage -threshold 0 -format '%@' info: 2>/dev/null)
+    local w=${box%%x*} x=${box#*+}
+    x=${x%%+*}
+    [ "${w:-0}" -gt 0 ] && echo $((left + x + w / 2))
+}
+convert "$work/run/assets/background.png" -depth 8 "rgb:$work/background.rgb"
+crop_window first
+crop_window walked
+
+# Background: at the origin, unscaled, wherever nothing is drawn over it (above the characters'
+# boxes, left of the soldier's).
+for point in "100 100" "700 150" "1450 150" "1000 60" "100 500" "200 900"; do
+    read -r x y <<<"$point"
+    [ "$(pixel first "$x" "$y")" = "$(pixel background "$x" "$y")" ] ||
+        fail "background pixel $x,$y is $(pixel first "$x" "$y"), the picture has $(pixel background "$x" "$y")"
+done
+# The health bar: full green at 100 health, 300x20 at (618, 964), the background around it.
+for point in "618 964" "917 983" "700 970"; do
+    read -r x y <<<"$point"
+    [ "$(pixel first "$x" "$y")" = "0 255 0" ] || fail "health bar pixel $x,$y is $(pixel first "$x" "$y")"
+done
+for point in "617 970" "918 970" "700 963" "700 984"; do
+    read -r x y <<<"$point"
+    [ "$(pixel first "$x" "$y")" = "$(pixel background "$x" "$y")" ] || fail "pixel $x,$y beside the bar is drawn over"
+done
+# The texts: glyphs in their rows, nothing changed in the rows around them.
+[ "$(differing first 98x13+20+19)" -gt 20 ] || fail "no \"Orcs Killed: 0\" in rows 19-31"
+[ "$(differing first 98x6+20+13)$(differing first 98x6+20+32)" = 00 ] ||
+    fail "pixels above or below the kill counter are drawn over"
+[ "$(differing first 84x13+618+943)" -gt 20 ] || fail "no \"Health: 100%\" in rows 943-955"
+[ "$(differing first 84x6+618+937)$(differing first 84x8+618+956)" = 00 ] ||
+    fail "pixels above the health text or between it and the bar are drawn over"
+# The soldier: drawn around the screen's centre on the ground line, left of the orc.
+soldier=$(figure_centre first 650x723+268+217)
+[ -n "$soldier" ] && [ "$(differing first 650x723+268+217)" -gt 500 ] || fail "no soldier near the centre"
+[ "$soldier" -gt 618 ] && [ "$soldier" -lt 918 ] || fail "the soldier is centred at x $soldier, not near 768"
+echo "ok: window, background, HUD and soldier (centred at x $soldier)"
+
+# Walked left by the keys, not knocked back: the health bar is still full.
+walked=$(figure_centre walked 700x723+0+217)
+[ -n "$walked" ] && [ "$walked" -lt $((soldier - 100)) ] ||
+    fail "holding Left did not move the soldier left (centre ${walked:-none}, was $soldier)"
+[ "$(pixel walked 917 983)" = "0 255 0" ] || fail "the orc reached the soldier before he walked away"
+echo "ok: the soldier walked left to x $walked"
+
+read -r frames width height depth < <(od -An -tu2 -j6 -N8 "$work/run/assets/Soldier.aseprite")
+mapfile -t lines < <(strip_dates "$work/game.err")
+[ "${#lines[@]}" = 6 ] || fail "logged ${#lines[@]} lines, not the six of a start"
+for i in 0 1 2 3 4; do
+    name=(Idle Walk Attack01 Hurt Death)
+    [[ "${lines[$i]}" =~ ^(Found\ ${name[$i]}\ animation:\ frames\ [0-9]+-[0-9]+|Warning:\ ${name[$i]}\ animation\ tag\ not\ found)$ ]] ||
+        fail "line $((i + 1)) is \"${lines[$i]}\""
+done
+[ "${lines[5]}" = "Loaded Aseprite file: ${width}x$height, $frames frames, $depth bpp" ] ||
+    fail "line 6 is \"${lines[5]}\""
+[ "$(grep -cE '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ' "$work/game.err")" = 6 ] ||
+    fail "a line lacks the date prefix"
+echo "ok: six start-up lines; closing the window exits 0 with nothing more logged"
+echo "screenshots: $out/first.png $out/walked.png"

@@ -1,0 +1,110 @@
+// RunGame on SDL's dummy video driver (named, so the loop accepts it): ticks at 60 per second,
+// one Draw per frame on the logical screen, and the three ways out: the window closed, an error
+// from the game, an error from the platform. Without any display the loop refuses to run unseen.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "engine/audio.h"
+#include "engine/audio_output.h"
+#include "engine/game_loop.h"
+
+namespace {
+
+class ScriptedGame : public engine::Game {
+  public:
+    std::function<quell::Status(int tick)> onUpdate = [](int) { return quell::Status{}; };
+    int ticks = 0;
+    int draws = 0;
+    std::optional<std::pair<int, int>> screenSize;
+
+    quell::Status Update() override { return onUpdate(++ticks); }
+    void Draw(engine::Image& screen) override {
+        ++draws;
+        screenSize = {screen.Width(), screen.Height()};
+    }
+    std::pair<int, int> Layout(int, int) override { return {320, 200}; }
+};
+
+void closeWindow() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+class RunLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        engine::SetWindowSize(640, 400);
+        engine::SetWindowTitle("run loop test");
+    }
+};
+
+TEST_F(RunLoopTest, TicksAtSixtyPerSecondAndDrawsTheLogicalScreen) {
+    ScriptedGame game;
+    const auto start = std::chrono::steady_clock::now();
+    game.onUpdate = [](int tick) {
+        if (tick == 90) {
+            closeWindow();
+        }
+        return quell::Status{};
+    };
+    const auto status = engine::RunGame(game);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(status) << status.error().Text();
+    EXPECT_EQ(game.ticks, 90);
+    // 90 ticks take a second and a half; a loaded machine may stretch that, never shorten it.
+    EXPECT_GE(seconds, 1.45);
+    EXPECT_LT(seconds, 3.0);
+    // The dummy driver does not pace presents: the limiter keeps it near the tick rate.
+    EXPECT_GT(game.draws, 30);
+    EXPECT_LT(game.draws, 120);
+    EXPECT_EQ(game.screenSize, (std::pair{320, 200}));
+}
+
+TEST_F(RunLoopTest, AnErrorFromTheGameEndsTheLoop) {
+    ScriptedGame game;
+    game.onUpdate = [](int tick) {
+        return tick == 3 ? quell::Status(quell::Fail("the game broke")) : quell::Status{};
+    };
+    const auto status = engine::RunGame(game);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().Text(), "the game broke");
+    EXPECT_EQ(game.ticks, 3);
+}
+
+TEST_F(RunLoopTest, ALostSoundDeviceEndsTheLoopWithItsError) {
+    auto audio = engine::AudioContext::Open(44100);
+    ASSERT_TRUE(audio) << audio.error().Text();
+    ScriptedGame game;
+    game.onUpdate = [](int tick) {
+        if (tick == 5) {
+            engine::detail::NoteAudioDeviceRemoved(2);  // as SDL_AUDIODEVICEREMOVED reports it
+        }
+        return quell::Status{};
+    };
+    const auto status = engine::RunGame(game);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().Text(), "Audio output failed: the sound device was removed");
+    EXPECT_EQ(game.ticks, 5) << "no tick after the error";
+}
+
+TEST_F(RunLoopTest, WithoutADisplayTheGameDoesNotRunUnseen) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    ScriptedGame game;
+    const auto status = engine::RunGame(game);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().Text().rfind("no display: ", 0), 0u) << status.error().Text();
+    EXPECT_EQ(game.ticks, 0);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Text on pixels: glyphs land in their cells, 11 rows above the baseline and 2 below, 7 pixels
+// apart, and nothing around the strokes changes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/font_data.h"
+#include "engine/game_loop.h"
+#include "engine/text.h"
+
+namespace {
+
+using engine::Color;
+using engine::Image;
+
+constexpr int width = 120;
+constexpr int height = 50;
+constexpr Color paper = {10, 20, 30, 255};
+constexpr Color ink = {255, 255, 255, 255};
+
+class TextTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::InitHeadless();
+        target = Image::Blank(width, height);
+        target->Fill(paper);
+    }
+
+    bool inked(int x, int y) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        EXPECT_TRUE((p[0] == paper.r && p[1] == paper.g && p[2] == paper.b) ||
+                    (p[0] == ink.r && p[1] == ink.g && p[2] == ink.b))
+            << "pixel " << x << "," << y << " is neither paper nor ink";
+        return p[0] == ink.r;
+    }
+
+    // The glyph drawn with its cell's top-left corner at (left, top), as rows of '#' and '.'.
+    std::vector<std::string> cellAt(int left, int top) const {
+        std::vector<std::string> rows;
+        for (int y = top; y < top + 13; ++y) {
+            std::string row;
+            for (int x = left; x < left + 6; ++x) {
+                row += inked(x, y) ? '#' : '.';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    void draw(std::string_view text, int x, int y) {
+        engine::DrawText(*target, text, x, y, ink);
+        pixels = target->ReadPixels();
+    }
+
+    std::unique_ptr<Image> target;
+    std::vector<uint8_t> pixels;
+};
+
+// The letter A of the 7x13 font, written out by hand.
+const std::vector<std::string> letterA = {
+    "......", "......", "..##..", ".#..#.", "#....#", "#....#", "#....#",
+    "######", "#....#", "#....#", "#....#", "......", "......",
+};
+
+TEST_F(TextTest, GlyphsSitOnTheBaselineInTheirCells) {
+    draw("ApA", 20, 30);
+    // Rows 19..31 for a baseline at 30; the first cell spans columns 20..25.
+    EXPECT_EQ(cellAt(20, 19), letterA);
+    EXPECT_EQ(cellAt(34, 19), letterA);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inCell = y >= 19 && y <= 31 && x >= 20 && x < 20 + 3 * 7 &&
+                                (x - 20) % 7 < engine::GlyphCellWidth;
+            if (!inCell) {
+                ASSERT_FALSE(inked(x, y)) << "ink outside the glyph cells at " << x << "," << y;
+            }
+        }
+    }
+    // The descender of p reaches the bottom row of the cell, one row below the baseline.
+    EXPECT_TRUE(inked(27, 31));
+    EXPECT_TRUE(inked(27, 29));
+}
+
+TEST_F(TextTest, CharactersOutsidePrintableAsciiGetTheReplacementGlyph) {
+    // "é" (two bytes of UTF-8), a tab, a stray continuation byte: one replacement glyph each.
+    draw(
+        "\xC3\xA9\t\x80"
+        "A",
+        5, 20);
+    const auto& replacement = engine::Glyph(0xFFFD);
+    std::vector<std::string> expected;
+    for (int row = 0; row < 13; ++row) {
+        std::string line;
+        for (int column = 0; column < 6; ++column) {
+            line += engine::GlyphCovers(replacement, column, row) ? '#' : '.';
+        }
+        expected.push_back(line);
+    }
+    ASSERT_NE(expected, letterA);
+    EXPECT_EQ(cellAt(5, 9), expected);
+    EXPECT_EQ(cellAt(12, 9), expected);
+    EXPECT_EQ(cellAt(19, 9), expected);
+    EXPECT_EQ(cellAt(26, 9), letterA);
+    EXPECT_EQ(&engine::Glyph(U'\x7F'), &replacement);
+    EXPECT_EQ(&engine::Glyph(U'\x1F'), &replacement);
+    EXPECT_NE(&engine::Glyph(U'~'), &replacement);
+}
+
+TEST_F(TextTest, TextCutByTheImageEdgesDrawsWhatFits) {
+    draw("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", -3, 5);  // also cut at the top
+    // Column 4..9 holds the second A, cut above row 0: its rows 6..12 show in rows 0..6.
+    for (int row = 6; row < 13; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            EXPECT_EQ(inked(4 + column, row - 6), letterA[row][column] == '#');
+        }
+    }
+    draw("A", 115, 49);  // cut at the right and the bottom
+    EXPECT_TRUE(inked(115, 49 - 11 + 10));
+}
+
+}  // namespace
