@@ -199,7 +199,7 @@ std::string ChunkSummary(const aseprite::Chunk& chunk) {
     return summary ? *summary : "malformed: " + summary.error().Text();
 }
 
-std::string Quoted(std::string_view bytes) {
+std::string Quoted(std::string_view bytes, const char* byteEscape) {
     std::string text = "\"";
     for (char ch : bytes) {
         const auto byte = static_cast<uint8_t>(ch);
@@ -207,7 +207,7 @@ std::string Quoted(std::string_view bytes) {
             text += '\\';
             text += ch;
         } else if (byte < 0x20 || byte > 0x7E) {
-            text += quell::Format("\\x%02x", byte);
+            text += quell::Format(byteEscape, byte);
         } else {
             text += ch;
         }

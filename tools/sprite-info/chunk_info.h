@@ -17,7 +17,8 @@ std::string_view ChunkTypeName(uint16_t type);
 // empty text for types without a summary; a body too short for its type says so.
 std::string ChunkSummary(const aseprite::Chunk& chunk);
 
-// Text bytes shown between double quotes, with backslash escapes for anything but printable ASCII.
-std::string Quoted(std::string_view bytes);
+// Text bytes shown between double quotes: `"` and `\` get a backslash, and every byte outside
+// printable ASCII is written with `byteEscape`, a printf format taking the byte.
+std::string Quoted(std::string_view bytes, const char* byteEscape = "\\x%02x");
 
 }  // namespace spriteinfo

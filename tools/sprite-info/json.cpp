@@ -1,5 +1,7 @@
 #include "json.h"
 
+#include "chunk_info.h"
+
 #include "common/format.h"
 
 namespace spriteinfo {
@@ -86,21 +88,7 @@ std::string tagJson(const aseprite::Tag& tag) {
 
 }  // namespace
 
-std::string JsonString(std::string_view bytes) {
-    std::string text = "\"";
-    for (char ch : bytes) {
-        const auto byte = static_cast<uint8_t>(ch);
-        if (ch == '"' || ch == '\\') {
-            text += '\\';
-            text += ch;
-        } else if (byte < 0x20 || byte > 0x7E) {
-            text += quell::Format("\\u%04x", byte);
-        } else {
-            text += ch;
-        }
-    }
-    return text + "\"";
-}
+std::string JsonString(std::string_view bytes) { return Quoted(bytes, "\\u%04x"); }
 
 std::string Json(const aseprite::File& file) {
     return JsonObject()
