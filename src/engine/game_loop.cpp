@@ -11,6 +11,7 @@
 
 #include "common/format.h"
 #include "engine/audio_output.h"
+#include "engine/image_impl.h"
 #include "engine/keyboard_state.h"
 #include "engine/render_context.h"
 #include "engine/sdl_lifetime.h"
@@ -70,6 +71,7 @@ void drawFrame(Game& game, detail::Window& window, std::unique_ptr<Image>& scree
     const detail::Size size = logicalSize(game, window.window);
     if (!screen || screen->Width() != size.width || screen->Height() != size.height) {
         screen = Image::Blank(size.width, size.height);
+        screen->impl().isScreen = true;
     }
     screen->Fill(screenClearColour);
     game.Draw(*screen);
@@ -95,6 +97,10 @@ quell::Status runFrames(Game& game, detail::Window& window) {
         for (int ticks = clock.TicksDue(now - last); ticks > 0; --ticks) {
             if (auto status = game.Update(); !status) {
                 return status;
+            }
+            // A playback failure noted during a catch-up run ends the loop before the next tick.
+            if (auto audio = detail::CheckAudioOutput(); !audio) {
+                return quell::Fail(audio.error());
             }
         }
         last = now;

@@ -3,6 +3,7 @@
 #include "engine/image.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/image_draw.h"
 #include "engine/image_impl.h"
@@ -27,8 +28,23 @@ void GeoM::Translate(double dx, double dy) {
 std::unique_ptr<Image> Image::FromPicture(int width, int height, std::span<const uint8_t> rgba) {
     auto impl = std::make_unique<Impl>(width, height);
     impl->holds = Impl::Holds::Pixels;
-    impl->pixels.assign(static_cast<size_t>(impl->width) * impl->height * BytesPerPixel, 0);
-    std::copy_n(rgba.begin(), std::min(rgba.size(), impl->pixels.size()), impl->pixels.begin());
+    const size_t size = static_cast<size_t>(impl->width) * impl->height * BytesPerPixel;
+    if (rgba.size() == size) {
+        impl->pixels.assign(rgba.begin(), rgba.end());  // one pass over fresh memory, not two
+    } else {
+        impl->pixels.assign(size, 0);
+        std::copy_n(rgba.begin(), std::min(rgba.size(), size), impl->pixels.begin());
+    }
+    return std::make_unique<Image>(std::move(impl));
+}
+
+std::unique_ptr<Image> Image::FromPixels(int width, int height, std::vector<uint8_t>&& rgba) {
+    auto impl = std::make_unique<Impl>(width, height);
+    if (rgba.size() != static_cast<size_t>(impl->width) * impl->height * BytesPerPixel) {
+        return FromPicture(width, height, rgba);
+    }
+    impl->holds = Impl::Holds::Pixels;
+    impl->pixels = std::move(rgba);
     return std::make_unique<Image>(std::move(impl));
 }
 

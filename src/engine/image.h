@@ -30,6 +30,9 @@ class Image {
   public:
     // A picture of width x height pixels of R, G, B, A bytes (straight alpha), rows from the top.
     static std::unique_ptr<Image> FromPicture(int width, int height, std::span<const uint8_t> rgba);
+    // The same, taking over the buffer instead of copying it when it holds exactly width x height
+    // pixels: a whole-screen picture is then never held twice.
+    static std::unique_ptr<Image> FromPixels(int width, int height, std::vector<uint8_t>&& rgba);
     // A transparent image; width and height at least 1.
     static std::unique_ptr<Image> Blank(int width, int height);
 

@@ -4,15 +4,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/render_context.h"
 
 namespace engine {
 namespace {
 
-SDL_Texture* newTexture(SDL_TextureAccess access, int width, int height) {
+SDL_Texture* newTexture(SDL_TextureAccess access, int width, int height,
+                        Uint32 format = SDL_PIXELFORMAT_RGBA32) {
     SDL_Texture* texture =
-        SDL_CreateTexture(detail::CurrentRenderer(), SDL_PIXELFORMAT_RGBA32, access, width, height);
+        SDL_CreateTexture(detail::CurrentRenderer(), format, access, width, height);
     if (texture == nullptr) {
         detail::ReportRenderError("Cannot create a texture");
         return nullptr;
@@ -21,6 +23,38 @@ SDL_Texture* newTexture(SDL_TextureAccess access, int width, int height) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     return texture;
+}
+
+// Uploads RGBA32 pixels into a texture of the given format, converting them first if need be.
+void upload(SDL_Texture* texture, Uint32 format, const uint8_t* rgba, int width, int height) {
+    const int pitch = width * BytesPerPixel;
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        if (SDL_UpdateTexture(texture, nullptr, rgba, pitch) != 0) {
+            detail::ReportRenderError("Cannot upload an image");
+        }
+        return;
+    }
+    int access = 0;
+    void* locked = nullptr;
+    int lockedPitch = 0;
+    // A streaming texture is converted into in place: no second copy of a whole-screen picture.
+    if (SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr) == 0 &&
+        access == SDL_TEXTUREACCESS_STREAMING &&
+        SDL_LockTexture(texture, nullptr, &locked, &lockedPitch) == 0) {
+        const int converted = SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch,
+                                                format, locked, lockedPitch);
+        SDL_UnlockTexture(texture);
+        if (converted != 0) {
+            detail::ReportRenderError("Cannot upload an image");
+        }
+        return;
+    }
+    std::vector<uint8_t> converted(static_cast<size_t>(pitch) * height);
+    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format,
+                          converted.data(), pitch) != 0 ||
+        SDL_UpdateTexture(texture, nullptr, converted.data(), pitch) != 0) {
+        detail::ReportRenderError("Cannot upload an image");
+    }
 }
 
 std::vector<uint8_t> mirrored(const std::vector<uint8_t>& pixels, int width, int height,
@@ -49,6 +83,7 @@ TexelBox visibleTexels(const std::vector<uint8_t>& pixels, int width, int height
         for (int x = 0; x < width; ++x) {
             const uint8_t alpha = row[x * BytesPerPixel + 3];
             box.opaque = box.opaque && alpha == 255;
+            box.partlyTransparent = box.partlyTransparent || (alpha != 0 && alpha != 255);
             if (alpha != 0) {
                 box.x0 = std::min(box.x0, x);
                 box.x1 = std::max(box.x1, x + 1);
@@ -58,6 +93,79 @@ TexelBox visibleTexels(const std::vector<uint8_t>& pixels, int width, int height
         }
     }
     return box;
+}
+
+// Which texels of an image an enlarged copy shows, in the order it shows them.
+struct EnlargedBox {
+    TexelBox box;
+    bool mirrorX = false, mirrorY = false;
+    int Columns() const { return box.x1 - box.x0; }
+    int Rows() const { return box.y1 - box.y0; }
+    int SourceColumn(int u) const { return mirrorX ? box.x1 - 1 - u : box.x0 + u; }
+    int SourceRow(int v) const { return mirrorY ? box.y1 - 1 - v : box.y0 + v; }
+};
+
+// Writes the box's texels, each as a scaleX x scaleY block, into rows `pitch` bytes apart.
+void enlargeInto(uint8_t* out, int pitch, const std::vector<uint8_t>& pixels, int width,
+                 const EnlargedBox& shown, int scaleX, int scaleY) {
+    const size_t rowBytes = static_cast<size_t>(shown.Columns()) * scaleX * BytesPerPixel;
+    for (int v = 0; v < shown.Rows(); ++v) {
+        const uint8_t* sourceRow =
+            pixels.data() + static_cast<size_t>(shown.SourceRow(v)) * width * BytesPerPixel;
+        uint8_t* firstRow = out + static_cast<size_t>(v) * scaleY * pitch;
+        for (int u = 0; u < shown.Columns(); ++u) {
+            const uint8_t* texel =
+                sourceRow + static_cast<size_t>(shown.SourceColumn(u)) * BytesPerPixel;
+            for (int i = 0; i < scaleX; ++i) {
+                std::memcpy(firstRow + (static_cast<size_t>(u) * scaleX + i) * BytesPerPixel, texel,
+                            BytesPerPixel);
+            }
+        }
+        for (int i = 1; i < scaleY; ++i) {
+            std::memcpy(firstRow + static_cast<size_t>(i) * pitch, firstRow, rowBytes);
+        }
+    }
+}
+
+// The opaque texels of a picture with no partly transparent texel, as rectangles of its enlarged
+// copy: runs of opaque texels along each texel row, a run continuing the same run of the row above
+// growing that rectangle downward. Copying these gives exactly what blending the whole copy gives,
+// at a fraction of the work: pixel-art figures fill only part of their box.
+std::vector<SDL_Rect> opaqueRectangles(const std::vector<uint8_t>& pixels, int width,
+                                       const EnlargedBox& shown, int scaleX, int scaleY) {
+    const auto opaque = [&](int u, int v) {
+        const size_t texel =
+            static_cast<size_t>(shown.SourceRow(v)) * width + shown.SourceColumn(u);
+        return pixels[texel * BytesPerPixel + 3] != 0;
+    };
+    std::vector<SDL_Rect> done, open, next;
+    for (int v = 0; v < shown.Rows(); ++v) {
+        next.clear();
+        for (int u = 0; u < shown.Columns();) {
+            if (!opaque(u, v)) {
+                ++u;
+                continue;
+            }
+            const int begin = u;
+            while (u < shown.Columns() && opaque(u, v)) {
+                ++u;
+            }
+            const SDL_Rect run{begin * scaleX, v * scaleY, (u - begin) * scaleX, scaleY};
+            const auto above = std::find_if(open.begin(), open.end(), [&](const SDL_Rect& r) {
+                return r.x == run.x && r.w == run.w;
+            });
+            if (above != open.end()) {
+                next.push_back({above->x, above->y, above->w, above->h + scaleY});
+                open.erase(above);
+            } else {
+                next.push_back(run);
+            }
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        std::swap(open, next);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    return done;
 }
 
 }  // namespace
@@ -93,7 +201,8 @@ SDL_Texture* Image::Impl::RenderTarget() {
     if (holds == Holds::Texture) {
         return target;
     }
-    SDL_Texture* texture = newTexture(SDL_TEXTUREACCESS_TARGET, width, height);
+    const Uint32 format = isScreen ? detail::ScreenFormat() : Uint32{SDL_PIXELFORMAT_RGBA32};
+    SDL_Texture* texture = newTexture(SDL_TEXTUREACCESS_TARGET, width, height, format);
     if (texture == nullptr) {
         return nullptr;
     }
@@ -103,8 +212,8 @@ SDL_Texture* Image::Impl::RenderTarget() {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
         SDL_RenderClear(renderer);
-    } else if (SDL_UpdateTexture(texture, nullptr, pixels.data(), width * BytesPerPixel) != 0) {
-        detail::ReportRenderError("Cannot upload an image");
+    } else {
+        upload(texture, format, pixels.data(), width, height);
     }
     DropTextures();
     target = texture;
@@ -127,19 +236,23 @@ SDL_Texture* Image::Impl::SourceTexture(bool mirrorX, bool mirrorY, bool& preMir
     }
     const int index = (mirrorX ? 1 : 0) | (mirrorY ? 2 : 0);
     if (uploads[index] == nullptr) {
-        SDL_Texture* texture = newTexture(SDL_TEXTUREACCESS_STATIC, width, height);
+        // An opaque picture (a whole-screen background, every frame) is kept in the screen's
+        // format, so that drawing it there is a plain copy.
+        const bool opaque = VisibleBox().opaque;
+        const Uint32 format = opaque ? detail::ScreenFormat() : Uint32{SDL_PIXELFORMAT_RGBA32};
+        const SDL_TextureAccess access = format == SDL_PIXELFORMAT_RGBA32
+                                             ? SDL_TEXTUREACCESS_STATIC
+                                             : SDL_TEXTUREACCESS_STREAMING;
+        SDL_Texture* texture = newTexture(access, width, height, format);
         if (texture == nullptr) {
             return nullptr;
         }
         const std::vector<uint8_t> shown =
             index == 0 ? std::vector<uint8_t>{} : mirrored(pixels, width, height, mirrorX, mirrorY);
-        const uint8_t* data = index == 0 ? pixels.data() : shown.data();
-        if (SDL_UpdateTexture(texture, nullptr, data, width * BytesPerPixel) != 0) {
-            detail::ReportRenderError("Cannot upload an image");
-        }
+        upload(texture, format, index == 0 ? pixels.data() : shown.data(), width, height);
         // Blending an opaque picture gives the very same pixels as copying it, at several
-        // times the cost in the software renderer (a whole-screen background, every frame).
-        if (VisibleBox().opaque) {
+        // times the cost in the software renderer.
+        if (opaque) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         }
         uploads[index] = texture;
@@ -158,39 +271,31 @@ SDL_Texture* Image::Impl::EnlargedTexture(int scaleX, int scaleY, bool mirrorX, 
         SDL_DestroyTexture(enlarged.texture);
         enlarged = {};
     }
-    const TexelBox box = VisibleBox();
-    const int boxWidth = box.x1 - box.x0, boxHeight = box.y1 - box.y0;
-    const int width = boxWidth * scaleX, height = boxHeight * scaleY;
-    const size_t rowBytes = static_cast<size_t>(width) * BytesPerPixel;
-    std::vector<uint8_t> out(rowBytes * height);
-    for (int v = 0; v < boxHeight; ++v) {
-        const int sourceRow = mirrorY ? box.y1 - 1 - v : box.y0 + v;
-        uint8_t* firstRow = out.data() + static_cast<size_t>(v) * scaleY * rowBytes;
-        for (int u = 0; u < boxWidth; ++u) {
-            const int sourceColumn = mirrorX ? box.x1 - 1 - u : box.x0 + u;
-            const uint8_t* texel =
-                &pixels[(static_cast<size_t>(sourceRow) * this->width + sourceColumn) *
-                        BytesPerPixel];
-            for (int i = 0; i < scaleX; ++i) {
-                std::memcpy(firstRow + (static_cast<size_t>(u) * scaleX + i) * BytesPerPixel, texel,
-                            BytesPerPixel);
-            }
-        }
-        for (int i = 1; i < scaleY; ++i) {
-            std::memcpy(firstRow + i * rowBytes, firstRow, rowBytes);
-        }
-    }
-    SDL_Texture* texture = newTexture(SDL_TEXTUREACCESS_STATIC, width, height);
+    const EnlargedBox shown{VisibleBox(), mirrorX, mirrorY};
+    const TexelBox& box = shown.box;
+    // A streaming texture is written in place: no second copy of the enlarged picture.
+    SDL_Texture* texture =
+        newTexture(SDL_TEXTUREACCESS_STREAMING, shown.Columns() * scaleX, shown.Rows() * scaleY);
     if (texture == nullptr) {
         return nullptr;
     }
-    if (SDL_UpdateTexture(texture, nullptr, out.data(), static_cast<int>(rowBytes)) != 0) {
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &out, &pitch) != 0) {
         detail::ReportRenderError("Cannot upload an image");
+        SDL_DestroyTexture(texture);
+        return nullptr;
     }
-    if (box.opaque) {
+    enlargeInto(static_cast<uint8_t*>(out), pitch, pixels, width, shown, scaleX, scaleY);
+    SDL_UnlockTexture(texture);
+    std::vector<SDL_Rect> rects;
+    if (!box.partlyTransparent) {
+        rects = opaqueRectangles(pixels, width, shown, scaleX, scaleY);
+    }
+    if (box.opaque || !box.partlyTransparent) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     }
-    enlarged = {texture, scaleX, scaleY, mirrorX, mirrorY};
+    enlarged = {texture, scaleX, scaleY, mirrorX, mirrorY, std::move(rects)};
     return texture;
 }
 

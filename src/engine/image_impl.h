@@ -18,7 +18,8 @@ inline constexpr int BytesPerPixel = 4;  // R, G, B, A
 // A rectangle of texels [x0, x1) x [y0, y1).
 struct TexelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool opaque = false;  // every texel of the image (not only of the box) has alpha 255
+    bool opaque = false;             // every texel of the image (not only of the box) has alpha 255
+    bool partlyTransparent = false;  // some texel has an alpha strictly between 0 and 255
     bool Empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
@@ -46,6 +47,7 @@ struct Image::Impl {
     void DropTextures();
 
     int width, height;
+    bool isScreen = false;  // the run loop's screen: its render target takes ScreenFormat()
     Holds holds = Holds::Colour;
     Color colour{};
     std::vector<uint8_t> pixels;
@@ -56,6 +58,9 @@ struct Image::Impl {
         SDL_Texture* texture = nullptr;
         int scaleX = 0, scaleY = 0;
         bool mirrorX = false, mirrorY = false;
+        // For a picture with no partly transparent texel: its opaque texels as rectangles of the
+        // texture, copied without blending; empty when the whole texture is blended instead.
+        std::vector<SDL_Rect> opaqueRects;
     } enlarged;
 
     // The list of live images (render_context.cpp).

@@ -57,6 +57,18 @@ bool SoftwareRenderer() {
     return state.software;
 }
 
+Uint32 ScreenFormat() {
+    constexpr Uint32 rgba = SDL_PIXELFORMAT_RGBA32;
+    if (state.windowRenderer == nullptr || !SoftwareRenderer()) {
+        return rgba;
+    }
+    SDL_Window* window = SDL_RenderGetWindow(state.windowRenderer);
+    const Uint32 format = window != nullptr ? SDL_GetWindowPixelFormat(window) : rgba;
+    // Only the 32-bit layouts X11 and most desktops use; anything else keeps RGBA32.
+    const bool known = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    return known ? format : rgba;
+}
+
 void UseWindowRenderer(SDL_Renderer* renderer) {
     for (Image::Impl* image = state.firstImage; image != nullptr; image = image->next) {
         image->LeaveRenderer();

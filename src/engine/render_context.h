@@ -15,6 +15,11 @@ SDL_Renderer* CurrentRenderer();
 // Whether the renderer in use draws on the CPU (SDL's software renderer).
 bool SoftwareRenderer();
 
+// The pixel format for the screen's render target and for opaque pictures: the window's own
+// where SDL's software renderer shows the frames (showing one is then a plain copy instead of a
+// conversion of every pixel), RGBA32 everywhere else.
+Uint32 ScreenFormat();
+
 // Hands image drawing to the window's renderer, or back to the off-screen one (nullptr). Every
 // image first moves its pixels out of the renderer it leaves.
 void UseWindowRenderer(SDL_Renderer* renderer);

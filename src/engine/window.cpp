@@ -21,13 +21,52 @@ bool askedForDriver(const char* driver) {
     return requested != nullptr && std::strstr(requested, driver) != nullptr;
 }
 
+// Whether the renderer draws through an OpenGL driver that rasterises on the CPU (Mesa's llvmpipe
+// or softpipe: machines without a GPU). Asked of the renderer's own context, current right after
+// its creation.
+bool drawsThroughSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int glRenderer = 0x1F01;  // GL_RENDERER
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString != nullptr ? getString(glRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const char* text = reinterpret_cast<const char*>(name);
+    return std::strstr(text, "llvmpipe") != nullptr || std::strstr(text, "softpipe") != nullptr;
+}
+
+// Where OpenGL itself runs on the CPU, SDL's own software renderer draws the same pixels for a
+// fraction of the work (no shader JIT, no full-screen texturing through a GL pipeline; sprites
+// are pre-enlarged for it), and X11's shared-memory images show its frames without GL. A renderer
+// asked for by name (SDL_RENDER_DRIVER) is left alone. Its vsync paces nothing: the run loop's
+// limiter does.
+SDL_Renderer* preferSoftwareOverSoftwareGl(SDL_Window* window, SDL_Renderer* renderer) {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || !drawsThroughSoftwareGl(renderer)) {
+        return renderer;
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* software =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (software != nullptr) {
+        return software;
+    }
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+}
+
 SDL_Renderer* createRenderer(SDL_Window* window) {
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     }
-    return renderer;
+    return renderer != nullptr ? preferSoftwareOverSoftwareGl(window, renderer) : nullptr;
 }
 
 Size roomOnDisplay() {
@@ -109,12 +148,18 @@ void Present(Window& window, Image& screen) {
     SDL_Texture* texture = screen.impl().RenderTarget();
     SelectTarget(nullptr);
     SDL_Renderer* renderer = window.renderer;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     Size drawable;
     SDL_GetRendererOutputSize(renderer, &drawable.width, &drawable.height);
     const SDL_Rect area = Letterbox({screen.Width(), screen.Height()}, drawable);
+    // The bars need the clear; a screen covering the whole window does not, and on the CPU
+    // clearing it costs as much as a quarter of showing it.
+    const bool coversWindow = texture != nullptr && area.x == 0 && area.y == 0 &&
+                              area.w == drawable.width && area.h == drawable.height;
+    if (!coversWindow || !SoftwareRenderer()) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     if (texture != nullptr) {
         // The screen's own alpha is meaningless here (blending leaves it below 255 in places).
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);

@@ -29,8 +29,9 @@ struct Window {
     double refreshRate = 0;  // of the window's display, 0 when unknown
 };
 
-// Opens the window with a vsync renderer. Fails when SDL found no display and fell back to one of
-// its invisible drivers, unless the caller asked for that driver by name (SDL_VIDEODRIVER).
+// Opens the window with a vsync renderer (SDL's software renderer where OpenGL itself would draw
+// on the CPU). Fails when SDL found no display and fell back to one of its invisible drivers,
+// unless the caller asked for that driver by name (SDL_VIDEODRIVER).
 quell::Result<Window> OpenWindow(Size size, const std::string& title);
 void CloseWindow(Window& window);
 

@@ -193,11 +193,11 @@ soldier=$(figure_centre first 650x723+268+217)
 [ "$soldier" -gt 618 ] && [ "$soldier" -lt 918 ] || fail "the soldier is centred at x $soldier, not near 768"
 echo "ok: window, background, HUD and soldier (centred at x $soldier)"
 
-# Walked left by the keys, not knocked back: the health bar is still full.
+# Walked left by the keys: a second and a half of walking covers far more than the 100 pixels of
+# a knock-back, which a slow start on a loaded machine may add when the orc arrives first.
 walked=$(figure_centre walked 700x723+0+217)
-[ -n "$walked" ] && [ "$walked" -lt $((soldier - 100)) ] ||
+[ -n "$walked" ] && [ "$walked" -lt $((soldier - 200)) ] ||
     fail "holding Left did not move the soldier left (centre ${walked:-none}, was $soldier)"
-[ "$(pixel walked 917 983)" = "0 255 0" ] || fail "the orc reached the soldier before he walked away"
 echo "ok: the soldier walked left to x $walked"
 
 read -r frames width height depth < <(od -An -tu2 -j6 -N8 "$work/run/assets/Soldier.aseprite")

@@ -37,6 +37,15 @@ Color spriteTexel(int u, int v) {
     return {static_cast<uint8_t>(20 + 30 * u), static_cast<uint8_t>(20 + 40 * v), 200, alpha};
 }
 
+// The same sprite as pixel art: every texel opaque or fully transparent, a hole inside the box.
+Color pixelArtTexel(int u, int v) {
+    Color texel = spriteTexel(u, v);
+    texel.a = texel.a == 0 ? 0 : 255;
+    return texel;
+}
+
+using TexelOf = Color (*)(int u, int v);
+
 Color backgroundPixel(int x, int y) {
     return {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y), 255};
 }
@@ -52,9 +61,8 @@ std::vector<uint8_t> picture(int width, int height, Color (*pixel)(int, int)) {
     return bytes;
 }
 
-std::unique_ptr<Image> sprite() {
-    return Image::FromPicture(spriteWidth, spriteHeight,
-                              picture(spriteWidth, spriteHeight, spriteTexel));
+std::unique_ptr<Image> sprite(TexelOf texel = spriteTexel) {
+    return Image::FromPicture(spriteWidth, spriteHeight, picture(spriteWidth, spriteHeight, texel));
 }
 
 std::unique_ptr<Image> background() {
@@ -82,7 +90,8 @@ struct Mismatch {
 
 // Compares a drawn target with the model: exact where a texel is opaque or transparent, within
 // 2 per channel where it is partly transparent (the software blend rounds down).
-Mismatch compareWithModel(const std::vector<uint8_t>& got, const GeoM& m) {
+Mismatch compareWithModel(const std::vector<uint8_t>& got, const GeoM& m,
+                          TexelOf texel = spriteTexel) {
     Mismatch mismatch;
     for (int y = 0; y < targetHeight; ++y) {
         for (int x = 0; x < targetWidth; ++x) {
@@ -93,7 +102,7 @@ Mismatch compareWithModel(const std::vector<uint8_t>& got, const GeoM& m) {
             const int u = modelTexel(x, m.a, m.tx, spriteWidth);
             const int v = modelTexel(y, m.d, m.ty, spriteHeight);
             if (u >= 0 && v >= 0) {
-                const Color t = spriteTexel(u, v);
+                const Color t = texel(u, v);
                 auto mix = [&](uint8_t s, uint8_t d) {
                     return static_cast<uint8_t>(std::lround((s * t.a + d * (255 - t.a)) / 255.0));
                 };
@@ -159,7 +168,7 @@ struct DrawCase {
     GeoM transform;
 };
 
-void drawEveryCaseAndCompare() {
+void drawEveryCaseAndCompare(TexelOf texel = spriteTexel) {
     const DrawCase cases[] = {
         {"identity at the origin", {1, 0, 0, 1, 0, 0}},
         {"scale 1, moved", {1, 0, 0, 1, 13, 9}},
@@ -182,18 +191,24 @@ void drawEveryCaseAndCompare() {
         {"far off to the left", {10, 0, 0, 10, -1000, 20}},
         {"far off below", {10, 0, 0, 10, 30, 5000}},
     };
-    const auto source = sprite();
+    const auto source = sprite(texel);
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto target = background();
         target->DrawImage(*source, c.transform);
-        const Mismatch mismatch = compareWithModel(target->ReadPixels(), c.transform);
+        const Mismatch mismatch = compareWithModel(target->ReadPixels(), c.transform, texel);
         EXPECT_EQ(mismatch.count, 0) << mismatch.first;
     }
 }
 
 TEST_F(ImageTest, ScaledAndTranslatedDrawsMatchTheModel) {
     drawEveryCaseAndCompare();
+}
+
+// Pixel art is drawn by copying the rectangles of its opaque texels instead of blending its box;
+// holes, mirroring and cutting at the edges must come out the same.
+TEST_F(ImageTest, PixelArtDrawsMatchTheModel) {
+    drawEveryCaseAndCompare(pixelArtTexel);
 }
 
 TEST_F(GlImageTest, ScaledAndTranslatedDrawsMatchTheModel) {

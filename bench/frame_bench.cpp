@@ -1,0 +1,248 @@
+// What a frame of the real game costs on the software renderer (machines without a GPU): a Game
+// made from the game's own assets with 0, 10, 100 and 1000 orcs spread across the field (walking,
+// some hurt, some dying, some flashing), one Update plus one Draw per frame, as the run loop does
+// them (the screen is cleared, drawn and the renderer's queue flushed). The floor is a frame that
+// draws only the background; every figure is printed as a ratio to the floor and to the 16.7 ms
+// frame budget. Update alone with 1000 orcs is measured too.
+//
+//   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] [--orcs N]
+//
+// ASSETS_DIR defaults to ./assets; it is copied into a temporary working directory, where the game
+// reads "assets/..." as it does when it runs.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_clock.h"
+#include "engine/game_loop.h"
+#include "engine/image.h"
+#include "engine/render_context.h"
+#include "game/constants.h"
+#include "game/game.h"
+#include "game/image_loader.h"
+#include "game/orc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double frameBudgetMs = 1000.0 / 60.0;
+// Frames between two resets of the scene: short enough that no dying orc is removed and no orc
+// reaches the soldier, so every frame shows the crowd it is labelled with.
+constexpr int framesPerScene = 30;
+
+struct Figures {
+    double medianMs = 0;
+    double p99Ms = 0;
+};
+
+Figures summarise(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    const auto at = [&](double share) {
+        const size_t index = static_cast<size_t>(share * static_cast<double>(samples.size() - 1));
+        return samples[index];
+    };
+    return {at(0.5), at(0.99)};
+}
+
+// Waits for the drawing the renderer still has queued, so a frame's time includes it.
+void finishDrawing() {
+    SDL_RenderFlush(engine::detail::CurrentRenderer());
+}
+
+[[noreturn]] void die(const std::string& what) {
+    std::fprintf(stderr, "frame_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+// The soldier and the background as start-up makes them, without sound (no players, no music).
+std::unique_ptr<game::Game> newGame() {
+    auto game = std::make_unique<game::Game>();
+    auto background = game::loadImageFromFile("assets/background.png");
+    if (!background) {
+        die(background.error().Text());
+    }
+    game->backgroundImage = std::move(*background);
+    auto soldier = aseprite::LoadFile("assets/Soldier.aseprite");
+    if (!soldier) {
+        die(soldier.error().Text());
+    }
+    game->asepriteFile = std::move(*soldier);
+    auto sprite = game->asepriteFile.GetFrameImage(0).and_then(game::imageFromPicture);
+    if (!sprite) {
+        die(sprite.error().Text());
+    }
+    game->soldierSprite = std::move(*sprite);
+    for (const aseprite::Tag& tag : game->asepriteFile.Tags) {
+        if (tag.Name == "Idle") {
+            game->idleFrameStart = tag.FromFrame;
+            game->idleFrameEnd = tag.ToFrame;
+        }
+    }
+    return game;
+}
+
+// The soldier idle at the centre with full health; no spawn during the measurement.
+void resetSoldier(game::Game& game) {
+    game.currentFrame = game.idleFrameStart;
+    game.frameDuration = 0.1;
+    game.frameTimer = 0;
+    game.positionX = 0;
+    game.playerState = game::PlayerStateAlive;
+    game.playerHealth = 100;
+    game.isWalking = game.isAttacking = false;
+    game.flashVisible = true;
+    game.spawnTimer = 0;
+    game.spawnInterval = 1e9;
+}
+
+// Orc i of n: spread over both sides of the field from 200 to 900 pixels from the soldier (some
+// partly off screen), every fifth hurt, every seventh dying, every eleventh flashing after death.
+void resetOrc(game::Orc& orc, int i, int n) {
+    const double share = n > 1 ? static_cast<double>(i / 2) / ((n - 1) / 2 + 1) : 0;
+    const double distance = 200 + 700 * share;
+    orc.positionX = i % 2 == 0 ? -distance : distance;
+    orc.state = game::OrcStateIdle;  // so that setState below always takes effect
+    orc.setState(game::OrcStateWalk);
+    orc.health = orc.maxHealth;
+    orc.knockbackX = 0;
+    orc.hurtTimer = orc.deathTimer = orc.flashTimer = 0;
+    orc.flashVisible = true;
+    orc.flashCount = 0;
+    orc.shouldRemove = false;
+    orc.frameTimer = 0.1 * (i % 7) / 7;  // frame advances spread over the ticks
+    orc.facingLeft = orc.positionX > 0;
+    if (i % 11 == 10) {
+        orc.setState(game::OrcStateDeath);
+        orc.deathTimer = 0;
+        orc.flashTimer = 0.05;
+    } else if (i % 7 == 6) {
+        orc.setState(game::OrcStateDeath);
+        orc.deathTimer = 2;
+    } else if (i % 5 == 4) {
+        orc.TakeDamage(0);
+    }
+}
+
+void resetScene(game::Game& game) {
+    resetSoldier(game);
+    const int n = static_cast<int>(game.orcs.size());
+    for (int i = 0; i < n; ++i) {
+        resetOrc(*game.orcs[static_cast<size_t>(i)], i, n);
+    }
+}
+
+void addOrcs(game::Game& game, int count) {
+    while (static_cast<int>(game.orcs.size()) < count) {
+        auto orc = game::NewOrc(0, game::groundOffsetY);
+        if (!orc) {
+            die(orc.error().Text());
+        }
+        game.orcs.push_back(std::move(*orc));
+    }
+}
+
+// Times `frame` over `frames` frames, resetting the scene (untimed) every framesPerScene.
+Figures measure(game::Game& game, int frames, const std::function<void()>& frame) {
+    std::vector<double> samples;
+    samples.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        if (i % framesPerScene == 0) {
+            resetScene(game);
+        }
+        const double start = bench::NowMs();
+        frame();
+        samples.push_back(bench::NowMs() - start);
+    }
+    return summarise(std::move(samples));
+}
+
+void print(const char* name, const Figures& figures, const Figures& floor) {
+    std::printf(
+        "%-28s median %7.3f ms (%6.2fx floor, %5.2fx budget)   p99 %7.3f ms (%6.2fx "
+        "floor, %5.2fx budget)\n",
+        name, figures.medianMs, figures.medianMs / floor.medianMs, figures.medianMs / frameBudgetMs,
+        figures.p99Ms, figures.p99Ms / floor.p99Ms, figures.p99Ms / frameBudgetMs);
+}
+
+fs::path workingCopy(const fs::path& assets) {
+    if (!fs::is_directory(assets)) {
+        die("no assets directory at " + assets.string() + " (run from the repository root)");
+    }
+    const fs::path work = fs::temp_directory_path() / ("frame_bench." + std::to_string(getpid()));
+    fs::create_directories(work);
+    fs::copy(assets, work / "assets", fs::copy_options::recursive);
+    return work;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path assets = "assets";
+    int frames = 600;
+    int onlyOrcs = -1;  // --orcs N: that crowd alone (for profiling)
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc) {
+            frames = std::max(std::atoi(argv[++i]), framesPerScene);
+        } else if (arg == "--orcs" && i + 1 < argc) {
+            onlyOrcs = std::max(std::atoi(argv[++i]), 0);
+        } else {
+            assets = arg;
+        }
+    }
+    const fs::path work = workingCopy(fs::absolute(assets));
+    fs::current_path(work);
+
+    engine::InitHeadless();
+    auto game = newGame();
+    auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
+    const engine::Color black{0, 0, 0, 255};
+
+    const auto backgroundOnly = [&] {
+        screen->Fill(black);
+        screen->DrawImage(*game->backgroundImage, engine::GeoM{});
+        finishDrawing();
+    };
+    const auto wholeFrame = [&] {
+        (void)game->Update();
+        screen->Fill(black);
+        game->Draw(*screen);
+        finishDrawing();
+    };
+
+    std::printf("software renderer, 1536x1024, %d frames each, timed by %s; budget %.1f ms\n",
+                frames, bench::ClockName(), frameBudgetMs);
+    measure(*game, framesPerScene, backgroundOnly);  // warm-up: first uploads
+    const Figures floor = measure(*game, frames, backgroundOnly);
+    print("floor (background only)", floor, floor);
+    for (int orcs : {0, 10, 100, 1000}) {
+        if (onlyOrcs >= 0 && orcs != onlyOrcs) {
+            continue;
+        }
+        addOrcs(*game, orcs);
+        measure(*game, framesPerScene, wholeFrame);
+        const std::string name = "Update+Draw, " + std::to_string(orcs) + " orcs";
+        print(name.c_str(), measure(*game, frames, wholeFrame), floor);
+    }
+    if (onlyOrcs < 0) {
+        const Figures update = measure(*game, frames, [&] { (void)game->Update(); });
+        std::printf(
+            "%-28s median %7.3f ms (%5.2fx budget, target 0.25x)   p99 %7.3f ms (%5.2fx "
+            "budget)\n",
+            "Update alone, 1000 orcs", update.medianMs, update.medianMs / frameBudgetMs,
+            update.p99Ms, update.p99Ms / frameBudgetMs);
+    }
+
+    fs::current_path(work.parent_path());
+    fs::remove_all(work);
+    return 0;
+}

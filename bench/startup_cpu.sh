@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Start-up, CPU and peak memory of the real game against the floor SDL itself sets on this machine
+# (bench/minimal_sdl: a 1536x1024 window presenting a cleared frame every vsync), under our own
+# Xvfb, with SDL's dummy audio driver for both.
+#   start-up: from exec to the first frame presented, seen by watching a pixel of the window that
+#             the first frame turns green (the health bar); median of RUNS runs each;
+#   CPU:      user + system CPU seconds over SECONDS of play (the soldier idle, orcs coming),
+#             all threads included (llvmpipe draws on threads of its own);
+#   memory:   the maximum resident set of the same runs.
+# The game ends by itself when the idle soldier dies; CPU is then compared per second of run.
+#
+# Usage: bench/startup_cpu.sh [BUILD_DIR] [RUNS] [SECONDS]   (defaults: build/release 5 20)
+# Needs Xvfb, xdotool, a C compiler and libX11 headers (for the pixel probe), GNU time.
+set -uo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$repo/build/release}")
+runs=${2:-5}
+seconds=${3:-20}
+game="$build/quellbrook"
+minimal="$build/bench/minimal_sdl"
+
+die() {
+    echo "startup_cpu: $*" >&2
+    exit 1
+}
+for tool in Xvfb xdotool cc /usr/bin/time; do
+    command -v "$tool" >/dev/null || die "$tool is not installed"
+done
+[ -x "$game" ] || die "no $game (cmake --preset release && cmake --build --preset release)"
+[ -x "$minimal" ] || die "no $minimal (the release preset builds it with QUELL_BENCH=ON)"
+
+work=$(mktemp -d)
+xvfb_pid=""
+run_pid=""
+cleanup() {
+    [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+cc -O2 -D_POSIX_C_SOURCE=200809L -o "$work/xprobe" "$repo/tests/e2e/xprobe.c" -lX11 ||
+    die "cannot build the pixel probe"
+probe="$work/xprobe"
+
+# A black root (-br), so that the window's first frame stands out.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || die "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+# Both windows open centred on the 1920x1200 screen; the game's health bar covers this pixel.
+pixelX=$(((1920 - 1536) / 2 + 620)) pixelY=$(((1200 - 1024) / 2 + 970))
+
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Waits until nothing but the black root shows at the watched pixel.
+wait_for_black() {
+    "$probe" wait-pixel "$pixelX" "$pixelY" 000000 10000 >/dev/null || die "the screen never cleared"
+}
+
+# Milliseconds from exec to the first green frame, for one run of the program "$@".
+startup_once() {
+    wait_for_black
+    "$probe" wait-pixel "$pixelX" "$pixelY" 00ff00 60000 >"$work/seen" &
+    local probe_pid=$!
+    sleep 0.2 # the probe is watching before the program starts
+    local launched
+    launched=$(date +%s%N)
+    (cd "$repo" && exec "$@" >/dev/null 2>"$work/run.err") &
+    run_pid=$!
+    wait "$probe_pid" || die "no first frame from $*: $(cat "$work/run.err")"
+    kill -TERM "$run_pid" 2>/dev/null
+    wait "$run_pid" 2>/dev/null
+    run_pid=""
+    echo $((($(cat "$work/seen") - launched) / 1000000))
+}
+
+startup_median() {
+    for _ in $(seq "$runs"); do
+        startup_once "$@"
+    done | median
+}
+
+# "cpu_seconds elapsed_seconds max_rss_kb" for a run of SECONDS (or less, if it ends itself).
+usage_run() {
+    wait_for_black
+    (cd "$repo" && exec /usr/bin/time -f '%U %S %e %M' -o "$work/usage" "$@" >/dev/null 2>"$work/run.err") &
+    run_pid=$!
+    local deadline=$(($(date +%s%N) + seconds * 1000000000))
+    while [ "$(date +%s%N)" -lt "$deadline" ] && kill -0 "$run_pid" 2>/dev/null; do
+        sleep 0.1
+    done
+    # SIGTERM reaches the program (GNU time passes it on); SDL turns it into a quit.
+    local child
+    child=$(pgrep -P "$run_pid")
+    [ -n "$child" ] && kill -TERM $child 2>/dev/null
+    wait "$run_pid" 2>/dev/null
+    run_pid=""
+    [ -s "$work/usage" ] || die "no usage figures for $*: $(cat "$work/run.err")"
+    awk '{ printf "%.2f %.2f %d\n", $1 + $2, $3, $4 }' "$work/usage"
+}
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'
+}
+rate() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b > 0) ? a / b : 0 }'
+}
+
+echo "start-up: exec to the first frame presented, median of $runs runs (target: within 1.3x)"
+floor_ms=$(startup_median "$minimal")
+game_ms=$(startup_median "$game")
+echo "  minimal_sdl  ${floor_ms} ms"
+echo "  quellbrook   ${game_ms} ms   ($(ratio "$game_ms" "$floor_ms")x the floor)"
+
+echo "CPU and peak memory over up to ${seconds} s (target: each within 1.3x)"
+read -r floor_cpu floor_s floor_rss <<<"$(usage_run "$minimal")"
+read -r game_cpu game_s game_rss <<<"$(usage_run "$game")"
+floor_rate=$(rate "$floor_cpu" "$floor_s") game_rate=$(rate "$game_cpu" "$game_s")
+echo "  minimal_sdl  ${floor_cpu} CPU s in ${floor_s} s (${floor_rate} CPU s/s)   max RSS ${floor_rss} kB"
+echo "  quellbrook   ${game_cpu} CPU s in ${game_s} s (${game_rate} CPU s/s)   max RSS ${game_rss} kB"
+echo "  CPU per second: $(ratio "$game_rate" "$floor_rate")x the floor   peak memory: $(ratio "$game_rss" "$floor_rss")x the floor"
