@@ -1,0 +1,264 @@
+#!/usr/bin/env bash
+# The asset fault table: the real game started on a copy of its assets in which one file is
+# missing, empty, cut short at several points, replaced by random bytes of its size or by another
+# valid format under its name. Every such start must end with exactly the line the damaged file
+# calls for (after the five animation lines when only the orc file is bad), exit status 1 and
+# nothing else on standard error: no crash, no sanitizer report. These failures all come before the
+# window opens, so they run with no display at all.
+# Then two running games under their own Xvfb: the orc file removed while the idle soldier waits
+# (every spawn logs its failure, and the orcs he has kill him: the game-over line and exit 0), and
+# the orc file damaged while he swings at the first orc (two failed spawns, then closing the window
+# ends the game with status 0 and nothing more logged).
+# Prints the table's rows. Exit status 77: skipped.
+# Usage: asset_faults.sh GAME XPROBE ASSETS_DIR
+set -uo pipefail
+
+game=$(realpath "$1") probe=$(realpath "$2") assets=$(realpath "$3")
+files=(soundtrack.mp3 attack.mp3 orc_hit.mp3 orc_die.mp3 background.png Soldier.aseprite Orc.aseprite)
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+for tool in Xvfb xdotool convert openssl; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
+done
+for file in "${files[@]}"; do
+    [ -f "$assets/$file" ] || skip "the game's assets are not there yet ($assets/$file is missing)"
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+running_pids=()
+cleanup() {
+    for pid in "${running_pids[@]}" $xvfb_pid; do
+        kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+export SDL_AUDIODRIVER=dummy
+dated='^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} '
+strip_dates() {
+    sed -E "s#$dated##" "$1"
+}
+
+# The same bytes on every run, so that a failing row can be run again.
+pseudo_random() { # SIZE SEED
+    openssl enc -aes-128-ctr -pass "pass:$2" -nosalt -pbkdf2 </dev/zero 2>/dev/null | head -c "$1"
+}
+
+# A JPEG and an MP3 under a picture's name, a PNG under a sound's or a sprite's name.
+convert "$assets/background.png" "$work/picture.jpg" || skip "convert cannot write a JPEG"
+other_formats() { # FILE: the valid files of another format to put in its place
+    case $1 in
+    *.mp3) echo "$assets/background.png" ;;
+    background.png) echo "$work/picture.jpg $assets/attack.mp3" ;;
+    *.aseprite) echo "$assets/background.png" ;;
+    esac
+}
+
+# A fresh assets folder in DIR: links to the real files, except FILE, which CASE damages.
+prepare() { # DIR FILE CASE
+    local dir=$1 file=$2 case=$3 target="$1/assets/$2"
+    mkdir -p "$dir/assets"
+    for other in "${files[@]}"; do
+        [ "$other" = "$file" ] || ln -s "$assets/$other" "$dir/assets/$other"
+    done
+    local size
+    size=$(stat -c %s "$assets/$file")
+    case $case in
+    missing) ;;
+    empty) : >"$target" ;;
+    cut-*) head -c "${case#cut-}" "$assets/$file" >"$target" ;;
+    random) pseudo_random "$size" "$file" >"$target" ;;
+    as-*) cp "${case#as-}" "$target" ;;
+    esac
+}
+
+# What the failure must log: the prefix of its one line, up to the error's own text.
+expected_prefix() { # FILE CASE
+    case $1 in
+    *.mp3) [ "$2" = missing ] && echo "Failed to load $1: " || echo "Failed to decode $1: " ;;
+    background.png) echo "Failed to load background.png: " ;;
+    Soldier.aseprite) echo "Failed to load Soldier.aseprite: " ;;
+    Orc.aseprite) echo "Failed to create orc: " ;;
+    esac
+}
+
+# Runs one start with no display and checks its end; writes the table row to ROW.
+run_case() { # FILE CASE ROW
+    local file=$1 case=$2 row=$3 dir
+    dir="$work/$file.${case//\//_}"
+    prepare "$dir" "$file" "$case"
+    local status=0
+    (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$game" >"$dir/out" 2>"$dir/err") ||
+        status=$?
+    local prefix lines=() problem=""
+    prefix=$(expected_prefix "$file" "$case")
+    mapfile -t lines < <(strip_dates "$dir/err")
+    local count=${#lines[@]} before=0
+    [ "$file" = Orc.aseprite ] && before=5
+    if [ "$status" != 1 ]; then
+        problem="exit status $status, not 1"
+    elif [ "$(grep -cE "$dated" "$dir/err")" != "$count" ] || [ -s "$dir/out" ]; then
+        problem="output other than dated log lines"
+    elif [ "$count" != $((before + 1)) ]; then
+        problem="$count lines logged, not $((before + 1))"
+    elif [[ "${lines[$before]}" != "$prefix"?* ]]; then
+        problem="the last line does not start with \"$prefix\""
+    else
+        local names=(Idle Walk Attack01 Hurt Death) i
+        for ((i = 0; i < before; i++)); do
+            [[ "${lines[$i]}" =~ ^Found\ ${names[$i]}\ animation:\ frames\ [0-9]+-[0-9]+$ ]] ||
+                problem="line $((i + 1)) is \"${lines[$i]}\""
+        done
+    fi
+    local shown=${case#as-}
+    [ "$shown" != "$case" ] && shown="as ${shown##*/}"
+    printf '%-17s %-22s %s  %s\n' "$file" "$shown" "$status" "${lines[$count - 1]:-(nothing logged)}" >"$row"
+    if [ -n "$problem" ]; then
+        {
+            echo "FAIL: $file $shown: $problem"
+            sed 's/^/    /' "$dir/err" | head -40
+        } >>"$row"
+    fi
+}
+
+# --- Running games, started first so that they play while the table runs.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
+display=":$(cat "$work/display")"
+
+# As in game_e2e.sh: leak checking is off for windowed runs only (X11 client libraries that
+# SDL_Quit unloads leave blocks LeakSanitizer cannot attribute); every other report still shows.
+start_running() { # NAME: starts the game with a full set of assets in $work/NAME
+    local dir="$work/$1"
+    mkdir -p "$dir/assets"
+    cp "$assets"/* "$dir/assets/"
+    (cd "$dir" && DISPLAY=$display ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        exec "$game" >"$dir/out" 2>"$dir/err") &
+    running_pids+=($!)
+}
+window_of() { # PID: the game window of that process, once it shows
+    DISPLAY=$display timeout 60 xdotool search --sync --all --onlyvisible --pid "$1" \
+        --name '^Quellbrook - Aseprite Loading$' | head -n 1
+}
+start_running removed
+removed_pid=${running_pids[0]}
+removed_window=$(window_of "$removed_pid")
+[ -n "$removed_window" ] || fail "the game with the orc file to remove opened no window"
+rm "$work/removed/assets/Orc.aseprite"
+
+start_running damaged
+damaged_pid=${running_pids[1]}
+damaged_window=$(window_of "$damaged_pid")
+[ -n "$damaged_window" ] || fail "the game with the orc file to damage opened no window"
+head -c 3000 "$assets/Orc.aseprite" >"$work/damaged/assets/Orc.aseprite"
+# The first orc comes from the right, where the soldier faces: a held Space keeps him swinging.
+DISPLAY=$display xdotool windowfocus --sync "$damaged_window" keydown space
+
+# --- The table.
+cases=()
+for file in "${files[@]}"; do
+    size=$(stat -c %s "$assets/$file")
+    cases+=("$file missing" "$file empty" "$file random")
+    for cut in 1 $((size / 3)) $((size * 2 / 3)) $((size - 1)); do
+        cases+=("$file cut-$cut")
+    done
+    for other in $(other_formats "$file"); do
+        cases+=("$file as-$other")
+    done
+done
+mkdir -p "$work/rows"
+index=0
+for entry in "${cases[@]}"; do
+    read -r file case <<<"$entry"
+    while [ "$(jobs -rp | wc -l)" -ge $((${#running_pids[@]} + 3)) ]; do  # the games, Xvfb and two starts
+        wait -n
+    done
+    run_case "$file" "$case" "$work/rows/$(printf %03d $index)" &
+    index=$((index + 1))
+done
+for pid in $(jobs -rp); do
+    case " ${running_pids[*]} $xvfb_pid " in
+    *" $pid "*) ;;
+    *) wait "$pid" ;;
+    esac
+done
+printf '%-17s %-22s %s  %s\n' file case exit "last line logged"
+cat "$work"/rows/*
+failures=$((failures + $(cat "$work"/rows/* | grep -c '^FAIL: ')))
+
+# --- The running games.
+wait_for_lines() { # FILE PATTERN COUNT SECONDS: whether COUNT lines match PATTERN in time
+    local deadline=$((SECONDS + $4))
+    while [ $SECONDS -lt "$deadline" ]; do
+        [ "$(strip_dates "$1" | grep -cE "$2")" -ge "$3" ] && return 0
+        sleep 0.5
+    done
+    return 1
+}
+failed_spawn='^Failed to create new orc: '
+still_runs() { kill -0 "$1" 2>/dev/null; }
+
+# Damaged while he fights: two timed spawns (about 9 and 18 s of play) fail and the game goes on.
+if wait_for_lines "$work/damaged/err" "$failed_spawn" 2 90; then
+    DISPLAY=$display xdotool keyup space
+    still_runs "$damaged_pid" || fail "the game with the damaged orc file ended by itself"
+    DISPLAY=$display "$probe" close "$damaged_window" || fail "could not send WM_DELETE_WINDOW"
+else
+    fail "the damaged orc file did not give two failed spawns in 90 s"
+fi
+# Removed while he stands idle: the first orc wears him down; he dies, and the game ends by itself.
+wait_for_lines "$work/removed/err" '^Game Over! ' 1 120 ||
+    fail "the soldier of the removed-orc-file game did not die in 120 s"
+for pid in "$damaged_pid" "$removed_pid"; do
+    for _ in $(seq 100); do
+        still_runs "$pid" || break
+        sleep 0.1
+    done
+    still_runs "$pid" && kill "$pid"  # already failed above; its status shows how it ended
+done
+status=0
+wait "$damaged_pid" || status=$?
+echo "orc file damaged while running: exit $status, after closing the window"
+strip_dates "$work/damaged/err" | sed 's/^/    /'
+[ "$status" = 0 ] || fail "damaged orc file, window closed: exit status $status, not 0"
+mapfile -t lines < <(strip_dates "$work/damaged/err")
+[ "${#lines[@]}" -ge 8 ] && [ "$(printf '%s\n' "${lines[@]:6}" | grep -cvE "$failed_spawn")" = 0 ] ||
+    fail "damaged orc file: the log is not the six start lines and failed spawns only"
+status=0
+wait "$removed_pid" || status=$?
+echo "orc file removed while running: exit $status, by the soldier's death"
+strip_dates "$work/removed/err" | sed 's/^/    /'
+[ "$status" = 0 ] || fail "removed orc file, game over: exit status $status, not 0"
+mapfile -t lines < <(strip_dates "$work/removed/err")
+count=${#lines[@]}
+[ "$count" -ge 8 ] &&
+    [ "$(printf '%s\n' "${lines[@]:6:count-7}" | grep -cvxF \
+        "Failed to create new orc: failed to read file: open assets/Orc.aseprite: No such file or directory")" = 0 ] &&
+    [[ "${lines[count - 1]}" =~ ^Game\ Over!\ Player\ died\ after\ killing\ [0-9]+\ orcs\.$ ]] ||
+    fail "removed orc file: the log is not the six start lines, failed spawns and the game-over line"
+[ "$(grep -cvE "$dated" "$work/removed/err" "$work/damaged/err" | awk -F: '{s += $2} END {print s}')" = 0 ] ||
+    fail "a running game wrote something other than dated log lines"
+running_pids=()
+
+if [ "$failures" != 0 ]; then
+    echo "$failures failures"
+    exit 1
+fi
+echo "ok: ${#cases[@]} damaged starts and two running games end as they should"

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The real game under its own Xvfb for a long while, with keys pressed and held at random (Space,
+# the arrows, A and D), game after game. Each must keep running until the soldier's death ends it
+# (exit 0, the game-over line last) or, once the time is up, until its window is closed (exit 0,
+# nothing logged after the start). Anything else fails: another status, a signal, a core file, or any text on
+# standard error but dated log lines (a sanitizer report, an audio error).
+# Usage: long_run.sh MINUTES [GAME [XPROBE]]  (default: the sanitizer build in build/rel)
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+minutes=${1:?usage: long_run.sh MINUTES [GAME [XPROBE]]}
+game=$(realpath "${2:-$here/../../build/rel/quellbrook}")
+probe=$(realpath "${3:-$here/../../build/rel/tests/e2e/xprobe}")
+assets=$(realpath "$here/../../assets")
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 2; }
+done
+[ -x "$game" ] && [ -x "$probe" ] || { echo "build the game and xprobe first: $game $probe"; exit 2; }
+
+work=$(mktemp -d)
+xvfb_pid="" game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+fail() { # ERR_FILE MESSAGE
+    echo "FAIL: $2"
+    echo "--- the game's standard error:"
+    cat "$1"
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 2; }
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY SDL_AUDIODRIVER=dummy
+
+cp -r "$assets" "$work/assets"
+keys=(space Left Right a d)
+
+# One game from start to end; sets `ending` to "death" or "closed" and checks how it ended.
+play_one_game() { # NUMBER
+    local err="$work/err.$1" out="$work/out.$1"
+    # As in game_e2e.sh: leak checking is off for a windowed run (X11 client libraries that
+    # SDL_Quit unloads leave blocks that cannot be told apart); every other report still shows.
+    (cd "$work" && ulimit -c unlimited && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        exec "$game" >"$out" 2>"$err") &
+    game_pid=$!
+    local window
+    window=$(timeout 60 xdotool search --sync --all --pid "$game_pid" \
+        --name '^Quellbrook - Aseprite Loading$' | head -n 1)
+    [ -n "$window" ] || fail "$err" "no game window appeared"
+    xdotool windowfocus --sync "$window"
+    local started=$SECONDS held tenths
+    while kill -0 "$game_pid" 2>/dev/null && [ $SECONDS -lt "$deadline" ]; do
+        # One or two keys held together for 0.1 to 1.5 s.
+        held=("${keys[RANDOM % 5]}")
+        ((RANDOM % 3 == 0)) && held+=("${keys[RANDOM % 5]}")
+        xdotool keydown "${held[@]}" 2>/dev/null
+        tenths=$((RANDOM % 15 + 1))
+        sleep "$((tenths / 10)).$((tenths % 10))"
+        xdotool keyup "${held[@]}" 2>/dev/null
+        presses=$((presses + 1))
+    done
+    ending=death
+    if kill -0 "$game_pid" 2>/dev/null; then
+        ending=closed
+        "$probe" close "$window" || fail "$err" "could not send WM_DELETE_WINDOW"
+        for _ in $(seq 200); do
+            kill -0 "$game_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$game_pid" 2>/dev/null && fail "$err" "the game still runs 20 s after its window was closed"
+    fi
+    local status=0
+    wait "$game_pid" || status=$?
+    game_pid=""
+
+    local lines
+    mapfile -t lines < <(sed -E 's#^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ##' "$err")
+    echo "game $1: $((SECONDS - started))s, ended by $ending, exit status $status, last line: ${lines[${#lines[@]} - 1]}"
+    [ "$status" = 0 ] || fail "$err" "exit status $status, not 0"
+    compgen -G "$work/core*" >/dev/null && fail "$err" "a core file was left"
+    [ "$(grep -cvE '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ' "$err")" = 0 ] ||
+        fail "$err" "standard error holds more than dated log lines"
+    [ -s "$out" ] && fail "$err" "the game wrote to standard output"
+    if [ "$ending" = closed ]; then
+        [ "${#lines[@]}" = 6 ] || fail "$err" "closing the window: ${#lines[@]} lines logged, not the six of a start"
+    else
+        [ "${#lines[@]}" = 7 ] &&
+            [[ "${lines[6]}" =~ ^Game\ Over!\ Player\ died\ after\ killing\ [0-9]+\ orcs\.$ ]] ||
+            fail "$err" "the game ended by itself without the game-over line as its only line after the start"
+    fi
+}
+
+# A soldier under random keys dies within a minute or so: game follows game until the time is up,
+# and the last one is closed.
+deadline=$((SECONDS + minutes * 60))
+presses=0 games=0 deaths=0
+while [ $SECONDS -lt "$deadline" ]; do
+    games=$((games + 1))
+    play_one_game "$games"
+    [ "$ending" = death ] && deaths=$((deaths + 1))
+done
+echo "ok: $games games in $minutes minutes with $presses random key presses: $deaths ended by the soldier's death, $((games - deaths)) by closing the window"
