@@ -12,6 +12,7 @@
 #include "common/format.h"
 #include "contact_sheet.h"
 #include "effects.h"
+#include "file_output.h"
 #include "music.h"
 #include "orc.h"
 #include "png_writer.h"
@@ -20,35 +21,14 @@
 #include "sprite_file.h"
 
 namespace assetgen {
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-quell::Status writeBytes(std::span<const uint8_t> bytes, const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        return quell::Fail(
-            quell::Format("cannot create %s: %s", path.c_str(), std::strerror(errno)));
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    if (std::fclose(file.release()) != 0 || !written) {
-        return quell::Fail(
-            quell::Format("cannot write %s: %s", path.c_str(), std::strerror(errno)));
-    }
-    return {};
-}
-
-}  // namespace
 
 quell::Status WriteImageAssets(const std::string& directory) {
     if (auto soldier =
-            writeBytes(SpriteFileBytes(SoldierAnimations()), directory + "/Soldier.aseprite");
+            WriteFileBytes(SpriteFileBytes(SoldierAnimations()), directory + "/Soldier.aseprite");
         !soldier) {
         return soldier;
     }
-    if (auto orc = writeBytes(SpriteFileBytes(OrcAnimations()), directory + "/Orc.aseprite");
+    if (auto orc = WriteFileBytes(SpriteFileBytes(OrcAnimations()), directory + "/Orc.aseprite");
         !orc) {
         return orc;
     }

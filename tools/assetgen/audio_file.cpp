@@ -12,15 +12,12 @@
 #include <vector>
 
 #include "common/format.h"
+#include "file_output.h"
 
 extern char** environ;
 
 namespace assetgen {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
@@ -87,17 +84,7 @@ quell::Status WriteWav(const Stereo& sound, const std::string& path) {
         put16(bytes, static_cast<uint16_t>(toPcm(sound.left[i])));
         put16(bytes, static_cast<uint16_t>(toPcm(sound.right[i])));
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        return quell::Fail(
-            quell::Format("cannot create %s: %s", path.c_str(), std::strerror(errno)));
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    if (std::fclose(file.release()) != 0 || !written) {
-        return quell::Fail(
-            quell::Format("cannot write %s: %s", path.c_str(), std::strerror(errno)));
-    }
-    return {};
+    return WriteFileBytes(bytes, path);
 }
 
 quell::Status WriteMp3(const Stereo& sound, const std::string& path, int kilobitsPerSecond) {

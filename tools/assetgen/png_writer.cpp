@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "common/format.h"
+#include "file_output.h"
 
 namespace assetgen {
 namespace {
 
 using Row = std::vector<png_byte>;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // What the libpng call needs: the pixel rows and, for indexed pictures, the palette.
 struct PngImage {
@@ -66,7 +63,7 @@ bool encode(std::FILE* file, const PngImage& image, std::vector<png_bytep>& rowP
 }
 
 quell::Status writePng(const PngImage& image, const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    OutputFile file(std::fopen(path.c_str(), "wb"));
     if (!file) {
         return quell::Fail(
             quell::Format("cannot create %s: %s", path.c_str(), std::strerror(errno)));
