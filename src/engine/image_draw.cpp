@@ -68,12 +68,12 @@ bool drawEnlarged(Image::Impl& target, Image::Impl& source, const GeoM& m, const
     }
     const SDL_Rect from{static_cast<int>(x0 - left), static_cast<int>(y0 - top),
                         static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-    if (source.enlarged.opaqueRects.empty()) {
+    if (source.enlarged.picture->opaqueRects.empty()) {
         const SDL_Rect to{static_cast<int>(x0), static_cast<int>(y0), from.w, from.h};
         SDL_RenderCopy(detail::CurrentRenderer(), texture, &from, &to);
         return true;
     }
-    for (const SDL_Rect& rect : source.enlarged.opaqueRects) {
+    for (const SDL_Rect& rect : source.enlarged.picture->opaqueRects) {
         SDL_Rect part{};
         if (SDL_IntersectRect(&rect, &from, &part) == SDL_TRUE) {
             const SDL_Rect to{static_cast<int>(left + part.x), static_cast<int>(top + part.y),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "engine/render_context.h"
@@ -191,10 +192,7 @@ void Image::Impl::DropTextures() {
             upload = nullptr;
         }
     }
-    if (enlarged.texture != nullptr) {
-        SDL_DestroyTexture(enlarged.texture);
-        enlarged = {};
-    }
+    enlarged = {};
 }
 
 SDL_Texture* Image::Impl::RenderTarget() {
@@ -263,14 +261,25 @@ SDL_Texture* Image::Impl::SourceTexture(bool mirrorX, bool mirrorY, bool& preMir
 }
 
 SDL_Texture* Image::Impl::EnlargedTexture(int scaleX, int scaleY, bool mirrorX, bool mirrorY) {
-    if (enlarged.texture != nullptr && enlarged.scaleX == scaleX && enlarged.scaleY == scaleY &&
+    if (enlarged.picture != nullptr && enlarged.scaleX == scaleX && enlarged.scaleY == scaleY &&
         enlarged.mirrorX == mirrorX && enlarged.mirrorY == mirrorY) {
-        return enlarged.texture;
+        return enlarged.picture->texture;
     }
-    if (enlarged.texture != nullptr) {
-        SDL_DestroyTexture(enlarged.texture);
-        enlarged = {};
+    enlarged = {};
+    const detail::EnlargementKey key{width, height, scaleX, scaleY, mirrorX, mirrorY};
+    detail::SharedEnlargement picture = detail::FindEnlargement(key, pixels);
+    if (picture == nullptr) {
+        picture = Enlarge(scaleX, scaleY, mirrorX, mirrorY);
+        if (picture == nullptr) {
+            return nullptr;
+        }
+        detail::KeepEnlargement(key, pixels, picture);
     }
+    enlarged = {std::move(picture), scaleX, scaleY, mirrorX, mirrorY};
+    return enlarged.picture->texture;
+}
+
+detail::SharedEnlargement Image::Impl::Enlarge(int scaleX, int scaleY, bool mirrorX, bool mirrorY) {
     const EnlargedBox shown{VisibleBox(), mirrorX, mirrorY};
     const TexelBox& box = shown.box;
     // A streaming texture is written in place: no second copy of the enlarged picture.
@@ -295,8 +304,7 @@ SDL_Texture* Image::Impl::EnlargedTexture(int scaleX, int scaleY, bool mirrorX, 
     if (box.opaque || !box.partlyTransparent) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     }
-    enlarged = {texture, scaleX, scaleY, mirrorX, mirrorY, std::move(rects)};
-    return texture;
+    return std::make_shared<const detail::EnlargedPicture>(texture, std::move(rects));
 }
 
 TexelBox Image::Impl::VisibleBox() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/enlarged_cache.h"
 #include "engine/image.h"
 
 namespace engine {
@@ -39,6 +40,8 @@ struct Image::Impl {
     // The visible texels enlarged (and mirrored) on the CPU, for renderers whose enlarging blend
     // is slow: blending an enlarged picture unscaled is an order of magnitude faster there.
     SDL_Texture* EnlargedTexture(int scaleX, int scaleY, bool mirrorX, bool mirrorY);
+    // Makes the enlarged copy anew (EnlargedTexture looks for one first).
+    detail::SharedEnlargement Enlarge(int scaleX, int scaleY, bool mirrorX, bool mirrorY);
     // The texels that are not fully transparent.
     TexelBox VisibleBox();
     std::vector<uint8_t> CurrentPixels();
@@ -55,12 +58,9 @@ struct Image::Impl {
     SDL_Texture* target = nullptr;
     std::array<SDL_Texture*, 4> uploads{};  // as is, mirrored left-right, upside down, both
     struct Enlarged {
-        SDL_Texture* texture = nullptr;
+        detail::SharedEnlargement picture;  // shared with other images of the same pixels
         int scaleX = 0, scaleY = 0;
         bool mirrorX = false, mirrorY = false;
-        // For a picture with no partly transparent texel: its opaque texels as rectangles of the
-        // texture, copied without blending; empty when the whole texture is blended instead.
-        std::vector<SDL_Rect> opaqueRects;
     } enlarged;
 
     // The list of live images (render_context.cpp).
