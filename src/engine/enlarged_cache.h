@@ -25,19 +25,22 @@ struct EnlargedPicture {
     EnlargedPicture& operator=(const EnlargedPicture&) = delete;
 };
 
-// What an enlarged copy is made from and how.
+// What an enlarged copy is made from and how: the texels of the picture's visible box
+// [boxX0, boxX1) x [boxY0, boxY1), everything outside it being fully transparent.
 struct EnlargementKey {
     int width = 0, height = 0;
+    int boxX0 = 0, boxY0 = 0, boxX1 = 0, boxY1 = 0;
     int scaleX = 0, scaleY = 0;
     bool mirrorX = false, mirrorY = false;
 };
 
 using SharedEnlargement = std::shared_ptr<const EnlargedPicture>;
 
-// The copy already made of exactly these RGBA pixels, or nullptr.
+// The copy already made of exactly these RGBA pixels (width x height, as the key says), or
+// nullptr. Only the visible box is compared: the copy shows nothing else.
 SharedEnlargement FindEnlargement(const EnlargementKey& key, const std::vector<uint8_t>& pixels);
-// Keeps a copy for later images of the same pixels, forgetting the least recently used beyond a
-// few hundred.
+// Keeps a copy for later images of the same visible texels, forgetting the least recently used
+// beyond a few hundred.
 void KeepEnlargement(const EnlargementKey& key, const std::vector<uint8_t>& pixels,
                      SharedEnlargement picture);
 // Forgets every copy (their renderer is going away); images still holding one keep it alive.

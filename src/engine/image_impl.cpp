@@ -77,21 +77,38 @@ std::vector<uint8_t> mirrored(const std::vector<uint8_t>& pixels, int width, int
     return out;
 }
 
+// Scans alpha a row at a time with whole-texel loads, in a form the compiler vectorises: every
+// frame advance of every character makes a new picture whose visible box is needed at once.
 TexelBox visibleTexels(const std::vector<uint8_t>& pixels, int width, int height) {
     TexelBox box{width, height, 0, 0, true};
+    const auto alphaAt = [&](const uint8_t* row, int x) { return row[x * BytesPerPixel + 3]; };
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels.data() + static_cast<size_t>(y) * width * BytesPerPixel;
+        uint32_t any = 0, all = 0xff, partly = 0;
         for (int x = 0; x < width; ++x) {
-            const uint8_t alpha = row[x * BytesPerPixel + 3];
-            box.opaque = box.opaque && alpha == 255;
-            box.partlyTransparent = box.partlyTransparent || (alpha != 0 && alpha != 255);
-            if (alpha != 0) {
-                box.x0 = std::min(box.x0, x);
-                box.x1 = std::max(box.x1, x + 1);
-                box.y0 = std::min(box.y0, y);
-                box.y1 = std::max(box.y1, y + 1);
-            }
+            uint32_t texel = 0;
+            std::memcpy(&texel, row + static_cast<size_t>(x) * BytesPerPixel, sizeof texel);
+            const uint32_t alpha = SDL_SwapLE32(texel) >> 24;  // R, G, B, A in memory
+            any |= alpha;
+            all &= alpha;
+            partly |= static_cast<uint32_t>(((alpha - 1) & 0xff) < 254);
         }
+        box.opaque = box.opaque && all == 0xff;
+        box.partlyTransparent = box.partlyTransparent || partly != 0;
+        if (any == 0) {
+            continue;
+        }
+        int first = 0, last = width - 1;
+        while (alphaAt(row, first) == 0) {
+            ++first;
+        }
+        while (alphaAt(row, last) == 0) {
+            --last;
+        }
+        box.x0 = std::min(box.x0, first);
+        box.x1 = std::max(box.x1, last + 1);
+        box.y0 = std::min(box.y0, y);
+        box.y1 = y + 1;
     }
     return box;
 }
@@ -266,7 +283,9 @@ SDL_Texture* Image::Impl::EnlargedTexture(int scaleX, int scaleY, bool mirrorX, 
         return enlarged.picture->texture;
     }
     enlarged = {};
-    const detail::EnlargementKey key{width, height, scaleX, scaleY, mirrorX, mirrorY};
+    const TexelBox box = VisibleBox();
+    const detail::EnlargementKey key{width,  height, box.x0, box.y0,  box.x1,
+                                     box.y1, scaleX, scaleY, mirrorX, mirrorY};
     detail::SharedEnlargement picture = detail::FindEnlargement(key, pixels);
     if (picture == nullptr) {
         picture = Enlarge(scaleX, scaleY, mirrorX, mirrorY);
