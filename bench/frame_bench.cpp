@@ -24,6 +24,7 @@
 #include "bench_clock.h"
 #include "engine/game_loop.h"
 #include "engine/image.h"
+#include "engine/image_impl.h"
 #include "engine/render_context.h"
 #include "game/constants.h"
 #include "game/game.h"
@@ -205,6 +206,7 @@ int main(int argc, char** argv) {
     engine::InitHeadless();
     auto game = newGame();
     auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
+    screen->impl().isScreen = true;  // as the run loop marks its own
     const engine::Color black{0, 0, 0, 255};
 
     const auto backgroundOnly = [&] {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/cpu_draw.h"
 #include "engine/image_draw.h"
 #include "engine/image_impl.h"
+#include "engine/pixel_layout.h"
 #include "engine/render_context.h"
 
 namespace engine {
@@ -71,6 +73,13 @@ void Image::Fill(Color color) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
         SDL_RenderClear(renderer);
+        return;
+    }
+    if (self.holds == Impl::Holds::Pixels && self.isScreen && detail::DrawsOnCpu()) {
+        // Drawn on the CPU, the screen keeps its buffer: it is filled every frame.
+        self.CpuTarget();
+        detail::FillPixels(self.pixels.data(), self.width, self.height,
+                           detail::PixelLayout(self.format).Pack(color));
         return;
     }
     self.DropTextures();

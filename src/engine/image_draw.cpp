@@ -1,7 +1,8 @@
-// Drawing one image onto another. Scale-and-translate draws are cut into whole texel blocks inside
-// the target (placement.h) so that the software renderer of the tests and the GPU renderers of
-// players' machines agree on every pixel; only the visible part of a sprite is drawn, since a
-// sprite enlarged ten-fold is mostly transparent and its transparent texels change nothing.
+// Drawing one image onto another: on the CPU where SDL's renderer is its software one
+// (cpu_draw.h), otherwise through the GPU renderer, with scale-and-translate draws cut into whole
+// texel blocks inside the target (placement.h) so that both agree on every pixel. Only the
+// visible part of a sprite is drawn, since a sprite enlarged ten-fold is mostly transparent and
+// its transparent texels change nothing.
 #include "engine/image_draw.h"
 
 #include <SDL.h>
@@ -12,15 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/cpu_draw.h"
 #include "engine/placement.h"
 #include "engine/render_context.h"
 
 namespace engine {
 namespace {
-
-// Enlarged copies are made for whole-number scales up to this, and pictures up to this size.
-constexpr int largestEnlargement = 64;
-constexpr long long largestEnlargedPixels = 4 << 20;
 
 SDL_Rect pixelRect(const AxisSpan& x, const AxisSpan& y) {
     return {x.pixelBegin, y.pixelBegin, x.pixelEnd - x.pixelBegin, y.pixelEnd - y.pixelBegin};
@@ -39,52 +37,11 @@ void fillSpans(SDL_Renderer* renderer, Color colour, const std::vector<AxisSpan>
     }
 }
 
-// Draws the visible box as one unscaled copy of its CPU-enlarged picture; false when the draw
-// does not qualify. The box lands exactly where the block spans would put it.
-bool drawEnlarged(Image::Impl& target, Image::Impl& source, const GeoM& m, const TexelBox& box) {
-    const double kx = std::abs(m.a), ky = std::abs(m.d);
-    if (kx != std::floor(kx) || ky != std::floor(ky) || (kx == 1 && ky == 1) ||
-        kx > largestEnlargement || ky > largestEnlargement) {
-        return false;
-    }
-    const long long scaleX = static_cast<long long>(kx), scaleY = static_cast<long long>(ky);
-    const long long width = scaleX * (box.x1 - box.x0), height = scaleY * (box.y1 - box.y0);
-    if (width * height > largestEnlargedPixels) {
-        return false;
-    }
-    const PixelRange columns = CoveredPixels({m.a, m.tx, source.width});
-    const PixelRange rows = CoveredPixels({m.d, m.ty, source.height});
-    const long long left = columns.begin + scaleX * (m.a < 0 ? source.width - box.x1 : box.x0);
-    const long long top = rows.begin + scaleY * (m.d < 0 ? source.height - box.y1 : box.y0);
-    const long long x0 = std::max(left, 0LL), x1 = std::min(left + width, 1LL * target.width);
-    const long long y0 = std::max(top, 0LL), y1 = std::min(top + height, 1LL * target.height);
-    if (x0 >= x1 || y0 >= y1) {
-        return true;
-    }
-    SDL_Texture* texture = source.EnlargedTexture(static_cast<int>(scaleX),
-                                                  static_cast<int>(scaleY), m.a < 0, m.d < 0);
-    if (texture == nullptr) {
-        return false;
-    }
-    const SDL_Rect from{static_cast<int>(x0 - left), static_cast<int>(y0 - top),
-                        static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-    if (source.enlarged.picture->opaqueRects.empty()) {
-        const SDL_Rect to{static_cast<int>(x0), static_cast<int>(y0), from.w, from.h};
-        SDL_RenderCopy(detail::CurrentRenderer(), texture, &from, &to);
-        return true;
-    }
-    for (const SDL_Rect& rect : source.enlarged.picture->opaqueRects) {
-        SDL_Rect part{};
-        if (SDL_IntersectRect(&rect, &from, &part) == SDL_TRUE) {
-            const SDL_Rect to{static_cast<int>(left + part.x), static_cast<int>(top + part.y),
-                              part.w, part.h};
-            SDL_RenderCopy(detail::CurrentRenderer(), texture, &part, &to);
-        }
-    }
-    return true;
-}
-
 void drawAxisAligned(Image::Impl& target, Image::Impl& source, const GeoM& m) {
+    if (detail::DrawsOnCpu()) {
+        detail::CpuDrawAxisAligned(target, source, m);
+        return;
+    }
     const TexelBox box = source.VisibleBox();
     if (box.Empty()) {
         return;
@@ -102,10 +59,6 @@ void drawAxisAligned(Image::Impl& target, Image::Impl& source, const GeoM& m) {
     SDL_Renderer* renderer = detail::CurrentRenderer();
     if (source.holds == Image::Impl::Holds::Colour) {
         fillSpans(renderer, source.colour, xs, ys);
-        return;
-    }
-    if (source.holds == Image::Impl::Holds::Pixels && detail::SoftwareRenderer() &&
-        drawEnlarged(target, source, m, box)) {
         return;
     }
     const bool mirrorX = m.a < 0, mirrorY = m.d < 0;

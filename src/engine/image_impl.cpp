@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/pixel_layout.h"
 #include "engine/render_context.h"
 
 namespace engine {
@@ -56,6 +57,19 @@ void upload(SDL_Texture* texture, Uint32 format, const uint8_t* rgba, int width,
         SDL_UpdateTexture(texture, nullptr, converted.data(), pitch) != 0) {
         detail::ReportRenderError("Cannot upload an image");
     }
+}
+
+std::vector<uint8_t> rgbaFrom(const std::vector<uint8_t>& pixels, Uint32 format) {
+    const detail::PixelLayout layout(format);
+    std::vector<uint8_t> rgba(pixels.size());
+    for (size_t at = 0; at + BytesPerPixel <= pixels.size(); at += BytesPerPixel) {
+        const Color c = layout.Unpack(detail::LoadPixel(pixels.data() + at));
+        rgba[at] = c.r;
+        rgba[at + 1] = c.g;
+        rgba[at + 2] = c.b;
+        rgba[at + 3] = c.a;
+    }
+    return rgba;
 }
 
 std::vector<uint8_t> mirrored(const std::vector<uint8_t>& pixels, int width, int height,
@@ -113,79 +127,6 @@ TexelBox visibleTexels(const std::vector<uint8_t>& pixels, int width, int height
     return box;
 }
 
-// Which texels of an image an enlarged copy shows, in the order it shows them.
-struct EnlargedBox {
-    TexelBox box;
-    bool mirrorX = false, mirrorY = false;
-    int Columns() const { return box.x1 - box.x0; }
-    int Rows() const { return box.y1 - box.y0; }
-    int SourceColumn(int u) const { return mirrorX ? box.x1 - 1 - u : box.x0 + u; }
-    int SourceRow(int v) const { return mirrorY ? box.y1 - 1 - v : box.y0 + v; }
-};
-
-// Writes the box's texels, each as a scaleX x scaleY block, into rows `pitch` bytes apart.
-void enlargeInto(uint8_t* out, int pitch, const std::vector<uint8_t>& pixels, int width,
-                 const EnlargedBox& shown, int scaleX, int scaleY) {
-    const size_t rowBytes = static_cast<size_t>(shown.Columns()) * scaleX * BytesPerPixel;
-    for (int v = 0; v < shown.Rows(); ++v) {
-        const uint8_t* sourceRow =
-            pixels.data() + static_cast<size_t>(shown.SourceRow(v)) * width * BytesPerPixel;
-        uint8_t* firstRow = out + static_cast<size_t>(v) * scaleY * pitch;
-        for (int u = 0; u < shown.Columns(); ++u) {
-            const uint8_t* texel =
-                sourceRow + static_cast<size_t>(shown.SourceColumn(u)) * BytesPerPixel;
-            for (int i = 0; i < scaleX; ++i) {
-                std::memcpy(firstRow + (static_cast<size_t>(u) * scaleX + i) * BytesPerPixel, texel,
-                            BytesPerPixel);
-            }
-        }
-        for (int i = 1; i < scaleY; ++i) {
-            std::memcpy(firstRow + static_cast<size_t>(i) * pitch, firstRow, rowBytes);
-        }
-    }
-}
-
-// The opaque texels of a picture with no partly transparent texel, as rectangles of its enlarged
-// copy: runs of opaque texels along each texel row, a run continuing the same run of the row above
-// growing that rectangle downward. Copying these gives exactly what blending the whole copy gives,
-// at a fraction of the work: pixel-art figures fill only part of their box.
-std::vector<SDL_Rect> opaqueRectangles(const std::vector<uint8_t>& pixels, int width,
-                                       const EnlargedBox& shown, int scaleX, int scaleY) {
-    const auto opaque = [&](int u, int v) {
-        const size_t texel =
-            static_cast<size_t>(shown.SourceRow(v)) * width + shown.SourceColumn(u);
-        return pixels[texel * BytesPerPixel + 3] != 0;
-    };
-    std::vector<SDL_Rect> done, open, next;
-    for (int v = 0; v < shown.Rows(); ++v) {
-        next.clear();
-        for (int u = 0; u < shown.Columns();) {
-            if (!opaque(u, v)) {
-                ++u;
-                continue;
-            }
-            const int begin = u;
-            while (u < shown.Columns() && opaque(u, v)) {
-                ++u;
-            }
-            const SDL_Rect run{begin * scaleX, v * scaleY, (u - begin) * scaleX, scaleY};
-            const auto above = std::find_if(open.begin(), open.end(), [&](const SDL_Rect& r) {
-                return r.x == run.x && r.w == run.w;
-            });
-            if (above != open.end()) {
-                next.push_back({above->x, above->y, above->w, above->h + scaleY});
-                open.erase(above);
-            } else {
-                next.push_back(run);
-            }
-        }
-        done.insert(done.end(), open.begin(), open.end());
-        std::swap(open, next);
-    }
-    done.insert(done.end(), open.begin(), open.end());
-    return done;
-}
-
 }  // namespace
 
 Image::Impl::Impl(int w, int h) : width(std::max(w, 1)), height(std::max(h, 1)) {
@@ -209,7 +150,6 @@ void Image::Impl::DropTextures() {
             upload = nullptr;
         }
     }
-    enlarged = {};
 }
 
 SDL_Texture* Image::Impl::RenderTarget() {
@@ -277,55 +217,6 @@ SDL_Texture* Image::Impl::SourceTexture(bool mirrorX, bool mirrorY, bool& preMir
     return uploads[index];
 }
 
-SDL_Texture* Image::Impl::EnlargedTexture(int scaleX, int scaleY, bool mirrorX, bool mirrorY) {
-    if (enlarged.picture != nullptr && enlarged.scaleX == scaleX && enlarged.scaleY == scaleY &&
-        enlarged.mirrorX == mirrorX && enlarged.mirrorY == mirrorY) {
-        return enlarged.picture->texture;
-    }
-    enlarged = {};
-    const TexelBox box = VisibleBox();
-    const detail::EnlargementKey key{width,  height, box.x0, box.y0,  box.x1,
-                                     box.y1, scaleX, scaleY, mirrorX, mirrorY};
-    detail::SharedEnlargement picture = detail::FindEnlargement(key, pixels);
-    if (picture == nullptr) {
-        picture = Enlarge(scaleX, scaleY, mirrorX, mirrorY);
-        if (picture == nullptr) {
-            return nullptr;
-        }
-        detail::KeepEnlargement(key, pixels, picture);
-    }
-    enlarged = {std::move(picture), scaleX, scaleY, mirrorX, mirrorY};
-    return enlarged.picture->texture;
-}
-
-detail::SharedEnlargement Image::Impl::Enlarge(int scaleX, int scaleY, bool mirrorX, bool mirrorY) {
-    const EnlargedBox shown{VisibleBox(), mirrorX, mirrorY};
-    const TexelBox& box = shown.box;
-    // A streaming texture is written in place: no second copy of the enlarged picture.
-    SDL_Texture* texture =
-        newTexture(SDL_TEXTUREACCESS_STREAMING, shown.Columns() * scaleX, shown.Rows() * scaleY);
-    if (texture == nullptr) {
-        return nullptr;
-    }
-    void* out = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &out, &pitch) != 0) {
-        detail::ReportRenderError("Cannot upload an image");
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    enlargeInto(static_cast<uint8_t*>(out), pitch, pixels, width, shown, scaleX, scaleY);
-    SDL_UnlockTexture(texture);
-    std::vector<SDL_Rect> rects;
-    if (!box.partlyTransparent) {
-        rects = opaqueRectangles(pixels, width, shown, scaleX, scaleY);
-    }
-    if (box.opaque || !box.partlyTransparent) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    }
-    return std::make_shared<const detail::EnlargedPicture>(texture, std::move(rects));
-}
-
 TexelBox Image::Impl::VisibleBox() {
     switch (holds) {
         case Holds::Colour:
@@ -336,9 +227,54 @@ TexelBox Image::Impl::VisibleBox() {
             break;
     }
     if (!visibleBox) {
-        visibleBox = visibleTexels(pixels, width, height);
+        visibleBox = visibleTexels(RgbaPixels(), width, height);
     }
     return *visibleBox;
+}
+
+void Image::Impl::CpuTarget() {
+    if (holds == Holds::Colour) {
+        format = isScreen ? detail::ScreenFormat() : Uint32{SDL_PIXELFORMAT_RGBA32};
+        pixels.resize(static_cast<size_t>(width) * height * BytesPerPixel);
+        detail::FillPixels(pixels.data(), width, height, detail::PixelLayout(format).Pack(colour));
+        holds = Holds::Pixels;
+    } else if (holds == Holds::Texture) {
+        pixels = CurrentPixels();
+        format = SDL_PIXELFORMAT_RGBA32;
+        holds = Holds::Pixels;
+    }
+    DropTextures();
+    visibleBox.reset();
+    packed = {};
+    packedFormat = 0;
+}
+
+const std::vector<uint8_t>& Image::Impl::RgbaPixels() {
+    if (holds != Holds::Pixels || format != SDL_PIXELFORMAT_RGBA32) {
+        pixels = CurrentPixels();
+        format = SDL_PIXELFORMAT_RGBA32;
+        holds = Holds::Pixels;
+        DropTextures();
+        packed = {};
+        packedFormat = 0;
+    }
+    return pixels;
+}
+
+const uint8_t* Image::Impl::PackedPixels(Uint32 layout) {
+    const std::vector<uint8_t>& rgba = RgbaPixels();
+    if (layout == SDL_PIXELFORMAT_RGBA32) {
+        return rgba.data();
+    }
+    if (packedFormat != layout || packed.size() != rgba.size()) {
+        const detail::PixelLayout packing(layout);
+        packed.resize(rgba.size());
+        for (size_t at = 0; at < rgba.size(); at += BytesPerPixel) {
+            detail::StorePixel(packed.data() + at, packing.Pack(detail::TexelAt(rgba.data() + at)));
+        }
+        packedFormat = layout;
+    }
+    return packed.data();
 }
 
 std::vector<uint8_t> Image::Impl::CurrentPixels() {
@@ -352,7 +288,7 @@ std::vector<uint8_t> Image::Impl::CurrentPixels() {
             return out;
         }
         case Holds::Pixels:
-            return pixels;
+            return format == SDL_PIXELFORMAT_RGBA32 ? pixels : rgbaFrom(pixels, format);
         case Holds::Texture:
             break;
     }

@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/enlarged_cache.h"
 #include "engine/image.h"
 
 namespace engine {
@@ -37,13 +36,15 @@ struct Image::Impl {
     // A texture of the pixels, already mirrored when the uploaded copies allow; `mirrored` tells
     // which axes the texture shows mirrored.
     SDL_Texture* SourceTexture(bool mirrorX, bool mirrorY, bool& preMirroredX, bool& preMirroredY);
-    // The visible texels enlarged (and mirrored) on the CPU, for renderers whose enlarging blend
-    // is slow: blending an enlarged picture unscaled is an order of magnitude faster there.
-    SDL_Texture* EnlargedTexture(int scaleX, int scaleY, bool mirrorX, bool mirrorY);
-    // Makes the enlarged copy anew (EnlargedTexture looks for one first).
-    detail::SharedEnlargement Enlarge(int scaleX, int scaleY, bool mirrorX, bool mirrorY);
     // The texels that are not fully transparent.
     TexelBox VisibleBox();
+    // Makes the image hold its pixels in memory, ready to be drawn onto on the CPU (a screen in
+    // ScreenFormat()), and forgets everything made from its previous pixels.
+    void CpuTarget();
+    // The pixels as R, G, B, A bytes, held that way from now on.
+    const std::vector<uint8_t>& RgbaPixels();
+    // An opaque picture's pixels in another layout, kept for copying them again.
+    const uint8_t* PackedPixels(Uint32 layout);
     std::vector<uint8_t> CurrentPixels();
     // Moves the pixels into CPU memory and drops every texture (the renderer is about to change).
     void LeaveRenderer();
@@ -54,14 +55,13 @@ struct Image::Impl {
     Holds holds = Holds::Colour;
     Color colour{};
     std::vector<uint8_t> pixels;
+    Uint32 format =
+        SDL_PIXELFORMAT_RGBA32;   // of `pixels`: RGBA32 but for a screen drawn on the CPU
+    std::vector<uint8_t> packed;  // PackedPixels()
+    Uint32 packedFormat = 0;
     std::optional<TexelBox> visibleBox;
     SDL_Texture* target = nullptr;
     std::array<SDL_Texture*, 4> uploads{};  // as is, mirrored left-right, upside down, both
-    struct Enlarged {
-        detail::SharedEnlargement picture;  // shared with other images of the same pixels
-        int scaleX = 0, scaleY = 0;
-        bool mirrorX = false, mirrorY = false;
-    } enlarged;
 
     // The list of live images (render_context.cpp).
     Impl* previous = nullptr;

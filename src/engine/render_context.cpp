@@ -1,6 +1,5 @@
 #include "engine/render_context.h"
 
-#include "engine/enlarged_cache.h"
 #include "engine/image_impl.h"
 #include "engine/log.h"
 
@@ -74,7 +73,6 @@ void UseWindowRenderer(SDL_Renderer* renderer) {
     for (Image::Impl* image = state.firstImage; image != nullptr; image = image->next) {
         image->LeaveRenderer();
     }
-    ForgetEnlargements();
     SDL_Renderer* leaving =
         state.windowRenderer != nullptr ? state.windowRenderer : state.offscreenRenderer;
     if (leaving != nullptr) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/cpu_draw.h"
 #include "engine/font_data.h"
 #include "engine/image_impl.h"
 #include "engine/render_context.h"
@@ -87,6 +88,10 @@ void DrawText(Image& target, std::string_view text, int x, int y, Color color) {
         penX += GlyphAdvance;
     }
     if (runs.empty()) {
+        return;
+    }
+    if (detail::DrawsOnCpu()) {
+        detail::CpuFillRects(target.impl(), runs, color);
         return;
     }
     SDL_Texture* texture = target.impl().RenderTarget();

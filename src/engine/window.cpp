@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/format.h"
+#include "engine/cpu_draw.h"
 #include "engine/image_impl.h"
 #include "engine/render_context.h"
 
@@ -41,8 +42,9 @@ bool drawsThroughSoftwareGl(SDL_Renderer* renderer) {
 }
 
 // Where OpenGL itself runs on the CPU, SDL's own software renderer draws the same pixels for a
-// fraction of the work (no shader JIT, no full-screen texturing through a GL pipeline; sprites
-// are pre-enlarged for it), and X11's shared-memory images show its frames without GL. A renderer
+// fraction of the work (no shader JIT, no full-screen texturing through a GL pipeline; the engine
+// then draws each frame on the CPU itself), and X11's shared-memory images show its frames
+// without GL. A renderer
 // asked for by name (SDL_RENDER_DRIVER) is left alone. Its vsync paces nothing: the run loop's
 // limiter does.
 SDL_Renderer* preferSoftwareOverSoftwareGl(SDL_Window* window, SDL_Renderer* renderer) {
@@ -134,6 +136,10 @@ quell::Result<Window> OpenWindow(Size size, const std::string& title) {
 }
 
 void CloseWindow(Window& window) {
+    if (window.shownScreen != nullptr) {
+        SDL_DestroyTexture(window.shownScreen);
+        window.shownScreen = nullptr;
+    }
     if (window.renderer != nullptr) {
         SDL_DestroyRenderer(window.renderer);
         window.renderer = nullptr;
@@ -144,8 +150,41 @@ void CloseWindow(Window& window) {
     }
 }
 
+namespace {
+
+// The screen's pixels, drawn on the CPU, copied into a texture of the window's renderer (the same
+// texture every frame while the screen keeps its size and layout).
+SDL_Texture* uploadScreen(Window& window, Image::Impl& screen) {
+    screen.CpuTarget();
+    int width = 0, height = 0;
+    Uint32 format = 0;
+    if (window.shownScreen != nullptr &&
+        (SDL_QueryTexture(window.shownScreen, &format, nullptr, &width, &height) != 0 ||
+         format != screen.format || width != screen.width || height != screen.height)) {
+        SDL_DestroyTexture(window.shownScreen);
+        window.shownScreen = nullptr;
+    }
+    if (window.shownScreen == nullptr) {
+        window.shownScreen =
+            SDL_CreateTexture(window.renderer, screen.format, SDL_TEXTUREACCESS_STREAMING,
+                              screen.width, screen.height);
+        if (window.shownScreen == nullptr) {
+            ReportRenderError("Cannot create the screen's texture");
+            return nullptr;
+        }
+    }
+    if (SDL_UpdateTexture(window.shownScreen, nullptr, screen.pixels.data(),
+                          screen.width * BytesPerPixel) != 0) {
+        ReportRenderError("Cannot show the screen");
+    }
+    return window.shownScreen;
+}
+
+}  // namespace
+
 void Present(Window& window, Image& screen) {
-    SDL_Texture* texture = screen.impl().RenderTarget();
+    SDL_Texture* texture =
+        DrawsOnCpu() ? uploadScreen(window, screen.impl()) : screen.impl().RenderTarget();
     SelectTarget(nullptr);
     SDL_Renderer* renderer = window.renderer;
     Size drawable;

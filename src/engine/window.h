@@ -26,7 +26,8 @@ SDL_Rect Letterbox(Size screen, Size drawable);
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    double refreshRate = 0;  // of the window's display, 0 when unknown
+    double refreshRate = 0;              // of the window's display, 0 when unknown
+    SDL_Texture* shownScreen = nullptr;  // a screen drawn on the CPU, uploaded to be shown
 };
 
 // Opens the window with a vsync renderer (SDL's software renderer where OpenGL itself would draw

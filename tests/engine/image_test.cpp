@@ -12,6 +12,7 @@
 
 #include "engine/game_loop.h"
 #include "engine/image.h"
+#include "engine/image_impl.h"
 #include "engine/render_context.h"
 #include "engine/sdl_lifetime.h"
 
@@ -168,7 +169,23 @@ struct DrawCase {
     GeoM transform;
 };
 
-void drawEveryCaseAndCompare(TexelOf texel = spriteTexel) {
+// The background kept in another pixel layout, as the screen is when the engine draws it on the
+// CPU for a window (X11's layouts put alpha elsewhere, or leave it out).
+std::unique_ptr<Image> backgroundIn(Uint32 layout) {
+    auto target = background();
+    engine::Image::Impl& impl = target->impl();
+    std::vector<uint8_t> packed(impl.pixels.size());
+    EXPECT_EQ(
+        SDL_ConvertPixels(targetWidth, targetHeight, SDL_PIXELFORMAT_RGBA32, impl.pixels.data(),
+                          targetWidth * 4, layout, packed.data(), targetWidth * 4),
+        0);
+    impl.pixels = std::move(packed);
+    impl.format = layout;
+    return target;
+}
+
+void drawEveryCaseAndCompare(TexelOf texel = spriteTexel,
+                             Uint32 targetLayout = SDL_PIXELFORMAT_RGBA32) {
     const DrawCase cases[] = {
         {"identity at the origin", {1, 0, 0, 1, 0, 0}},
         {"scale 1, moved", {1, 0, 0, 1, 13, 9}},
@@ -194,7 +211,7 @@ void drawEveryCaseAndCompare(TexelOf texel = spriteTexel) {
     const auto source = sprite(texel);
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto target = background();
+        const auto target = backgroundIn(targetLayout);
         target->DrawImage(*source, c.transform);
         const Mismatch mismatch = compareWithModel(target->ReadPixels(), c.transform, texel);
         EXPECT_EQ(mismatch.count, 0) << mismatch.first;
@@ -205,10 +222,18 @@ TEST_F(ImageTest, ScaledAndTranslatedDrawsMatchTheModel) {
     drawEveryCaseAndCompare();
 }
 
-// Pixel art is drawn by copying the rectangles of its opaque texels instead of blending its box;
+// Pixel art is drawn by writing each texel row once and copying its opaque runs down the block;
 // holes, mirroring and cutting at the edges must come out the same.
 TEST_F(ImageTest, PixelArtDrawsMatchTheModel) {
     drawEveryCaseAndCompare(pixelArtTexel);
+}
+
+TEST_F(ImageTest, DrawsMatchTheModelInTheWindowsPixelLayouts) {
+    for (const Uint32 layout : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(layout));
+        drawEveryCaseAndCompare(spriteTexel, layout);
+        drawEveryCaseAndCompare(pixelArtTexel, layout);
+    }
 }
 
 TEST_F(GlImageTest, ScaledAndTranslatedDrawsMatchTheModel) {
