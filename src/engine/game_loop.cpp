@@ -135,7 +135,11 @@ quell::Status RunGame(Game& game) {
         return quell::Fail(window.error());
     }
     detail::KeepGraphicsDriverLoaded();
-    detail::UseWindowRenderer(window->renderer);
+    if (window->renderer != nullptr) {
+        detail::UseWindowRenderer(window->renderer);
+    } else {
+        detail::UseWindowSurface(window->window);
+    }
     const quell::Status status = runFrames(game, *window);
     detail::UseWindowRenderer(nullptr);
     detail::CloseWindow(*window);

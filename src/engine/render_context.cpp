@@ -12,6 +12,7 @@ struct RenderState {
     SDL_Surface* offscreenSurface = nullptr;
     SDL_Renderer* offscreenRenderer = nullptr;
     SDL_Renderer* windowRenderer = nullptr;
+    SDL_Window* surfaceWindow = nullptr;  // frames drawn on the CPU into this window's pixels
     SDL_Texture* selectedTarget = nullptr;
     Image::Impl* firstImage = nullptr;
     int errorsReported = 0;
@@ -59,10 +60,11 @@ bool SoftwareRenderer() {
 
 Uint32 ScreenFormat() {
     constexpr Uint32 rgba = SDL_PIXELFORMAT_RGBA32;
-    if (state.windowRenderer == nullptr || !SoftwareRenderer()) {
+    if (!SoftwareRenderer()) {
         return rgba;
     }
-    SDL_Window* window = SDL_RenderGetWindow(state.windowRenderer);
+    SDL_Window* window = state.windowRenderer != nullptr ? SDL_RenderGetWindow(state.windowRenderer)
+                                                         : state.surfaceWindow;
     const Uint32 format = window != nullptr ? SDL_GetWindowPixelFormat(window) : rgba;
     // Only the 32-bit layouts X11 and most desktops use; anything else keeps RGBA32.
     const bool known = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
@@ -79,8 +81,14 @@ void UseWindowRenderer(SDL_Renderer* renderer) {
         SDL_SetRenderTarget(leaving, nullptr);
     }
     state.windowRenderer = renderer;
+    state.surfaceWindow = nullptr;
     state.selectedTarget = nullptr;
     state.inspected = nullptr;
+}
+
+void UseWindowSurface(SDL_Window* window) {
+    UseWindowRenderer(nullptr);
+    state.surfaceWindow = window;
 }
 
 void SelectTarget(SDL_Texture* target) {

@@ -15,14 +15,16 @@ SDL_Renderer* CurrentRenderer();
 // Whether the renderer in use draws on the CPU (SDL's software renderer).
 bool SoftwareRenderer();
 
-// The pixel format for the screen's render target and for opaque pictures: the window's own
-// where SDL's software renderer shows the frames (showing one is then a plain copy instead of a
-// conversion of every pixel), RGBA32 everywhere else.
+// The pixel format for the screen and for opaque pictures: the window's own where frames are
+// drawn on the CPU (showing one is then a plain copy instead of a conversion of every pixel),
+// RGBA32 everywhere else.
 Uint32 ScreenFormat();
 
 // Hands image drawing to the window's renderer, or back to the off-screen one (nullptr). Every
 // image first moves its pixels out of the renderer it leaves.
 void UseWindowRenderer(SDL_Renderer* renderer);
+// Draws images on the CPU, the screen in the layout of this window's pixels (nullptr: RGBA32).
+void UseWindowSurface(SDL_Window* window);
 
 // Selects the render target (nullptr: the window), skipping the call when it is already selected.
 void SelectTarget(SDL_Texture* target);

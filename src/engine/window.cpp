@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "common/format.h"
-#include "engine/cpu_draw.h"
 #include "engine/image_impl.h"
 #include "engine/render_context.h"
 
@@ -22,53 +21,68 @@ bool askedForDriver(const char* driver) {
     return requested != nullptr && std::strstr(requested, driver) != nullptr;
 }
 
-// Whether the renderer draws through an OpenGL driver that rasterises on the CPU (Mesa's llvmpipe
-// or softpipe: machines without a GPU). Asked of the renderer's own context, current right after
-// its creation.
-bool drawsThroughSoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+// Whether an OpenGL driver that rasterises on the CPU (Mesa's llvmpipe or softpipe: machines
+// without a GPU) would draw this window: asked of a bare context, before SDL's OpenGL renderer
+// compiles its shaders.
+bool openGlRunsOnCpu(SDL_Window* window) {
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
         return false;
     }
     using GetString = const unsigned char* (*)(unsigned int);
     constexpr unsigned int glRenderer = 0x1F01;  // GL_RENDERER
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const auto* name = getString != nullptr ? getString(glRenderer) : nullptr;
-    if (name == nullptr) {
-        return false;
-    }
     const char* text = reinterpret_cast<const char*>(name);
-    return std::strstr(text, "llvmpipe") != nullptr || std::strstr(text, "softpipe") != nullptr;
+    const bool onCpu = text != nullptr && (std::strstr(text, "llvmpipe") != nullptr ||
+                                           std::strstr(text, "softpipe") != nullptr);
+    SDL_GL_DeleteContext(context);
+    return onCpu;
 }
 
-// Where OpenGL itself runs on the CPU, SDL's own software renderer draws the same pixels for a
-// fraction of the work (no shader JIT, no full-screen texturing through a GL pipeline; the engine
-// then draws each frame on the CPU itself), and X11's shared-memory images show its frames
-// without GL. A renderer
-// asked for by name (SDL_RENDER_DRIVER) is left alone. Its vsync paces nothing: the run loop's
-// limiter does.
-SDL_Renderer* preferSoftwareOverSoftwareGl(SDL_Window* window, SDL_Renderer* renderer) {
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || !drawsThroughSoftwareGl(renderer)) {
-        return renderer;
-    }
-    SDL_DestroyRenderer(renderer);
+// Whether SDL would pick its OpenGL renderer for a window, unasked.
+bool openGlRendererFirst() {
+    SDL_RendererInfo info{};
+    return SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && SDL_GetNumRenderDrivers() > 0 &&
+           SDL_GetRenderDriverInfo(0, &info) == 0 && std::strcmp(info.name, "opengl") == 0;
+}
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// The window's own pixels (X11's shared-memory image), for frames drawn on the CPU.
+bool useWindowSurface(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* software =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (software != nullptr) {
-        return software;
-    }
-    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    return SDL_GetWindowSurface(window) != nullptr;
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window) {
+// The GPU renderer that shows the frames, or nullptr where the engine draws them on the CPU into
+// the window's pixels: where OpenGL itself runs on the CPU (the engine's own drawing costs a
+// fraction of a GL pipeline's, with no shader JIT) and where SDL has only its software renderer,
+// which would draw the same pixels less directly. Its vsync paces nothing: the run loop's
+// limiter does.
+quell::Result<SDL_Renderer*> chooseRenderer(SDL_Window* window, bool askOpenGl) {
+    if (askOpenGl && openGlRunsOnCpu(window) && useWindowSurface(window)) {
+        return nullptr;
+    }
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     }
-    return renderer != nullptr ? preferSoftwareOverSoftwareGl(window, renderer) : nullptr;
+    if (renderer == nullptr) {
+        return quell::Fail(std::string(SDL_GetError()));
+    }
+    if (!isSoftware(renderer)) {
+        return renderer;
+    }
+    SDL_DestroyRenderer(renderer);
+    if (!useWindowSurface(window)) {
+        return quell::Fail(std::string(SDL_GetError()));
+    }
+    return nullptr;
 }
 
 Size roomOnDisplay() {
@@ -115,19 +129,29 @@ quell::Result<Window> OpenWindow(Size size, const std::string& title) {
             driver));
     }
     const Size opened = FitWindow(size, roomOnDisplay());
+    const auto open = [&](Uint32 flags) {
+        return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                opened.width, opened.height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | flags);
+    };
+    // Made for OpenGL from the start where SDL would draw with it, so that asking the driver
+    // what it runs on does not make SDL build the window a second time.
+    bool askOpenGl = openGlRendererFirst();
     Window result;
-    result.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     opened.width, opened.height,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    result.window = askOpenGl ? open(SDL_WINDOW_OPENGL) : nullptr;
+    if (result.window == nullptr) {
+        askOpenGl = false;
+        result.window = open(0);
+    }
     if (result.window == nullptr) {
         return quell::Fail(quell::Format("Cannot open the window: %s", SDL_GetError()));
     }
-    result.renderer = createRenderer(result.window);
-    if (result.renderer == nullptr) {
-        const std::string reason = SDL_GetError();
+    auto renderer = chooseRenderer(result.window, askOpenGl);
+    if (!renderer) {
         SDL_DestroyWindow(result.window);
-        return quell::Fail("Cannot create a renderer for the window: " + reason);
+        return quell::Fail("Cannot create a renderer for the window: " + renderer.error().Text());
     }
+    result.renderer = *renderer;
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(result.window, &mode) == 0 && mode.refresh_rate > 0) {
         result.refreshRate = mode.refresh_rate;
@@ -136,10 +160,6 @@ quell::Result<Window> OpenWindow(Size size, const std::string& title) {
 }
 
 void CloseWindow(Window& window) {
-    if (window.shownScreen != nullptr) {
-        SDL_DestroyTexture(window.shownScreen);
-        window.shownScreen = nullptr;
-    }
     if (window.renderer != nullptr) {
         SDL_DestroyRenderer(window.renderer);
         window.renderer = nullptr;
@@ -152,53 +172,59 @@ void CloseWindow(Window& window) {
 
 namespace {
 
-// The screen's pixels, drawn on the CPU, copied into a texture of the window's renderer (the same
-// texture every frame while the screen keeps its size and layout).
-SDL_Texture* uploadScreen(Window& window, Image::Impl& screen) {
+// The screen, drawn on the CPU, copied into the window's pixels: row by row where it covers the
+// window in the window's layout, otherwise scaled into its letterbox.
+void presentOnSurface(Window& window, Image::Impl& screen) {
     screen.CpuTarget();
-    int width = 0, height = 0;
-    Uint32 format = 0;
-    if (window.shownScreen != nullptr &&
-        (SDL_QueryTexture(window.shownScreen, &format, nullptr, &width, &height) != 0 ||
-         format != screen.format || width != screen.width || height != screen.height)) {
-        SDL_DestroyTexture(window.shownScreen);
-        window.shownScreen = nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(window.window);
+    if (surface == nullptr) {
+        ReportRenderError("Cannot show the screen");
+        return;
     }
-    if (window.shownScreen == nullptr) {
-        window.shownScreen =
-            SDL_CreateTexture(window.renderer, screen.format, SDL_TEXTUREACCESS_STREAMING,
-                              screen.width, screen.height);
-        if (window.shownScreen == nullptr) {
-            ReportRenderError("Cannot create the screen's texture");
-            return nullptr;
+    const SDL_Rect area = Letterbox({screen.width, screen.height}, {surface->w, surface->h});
+    const bool plainCopy = area.x == 0 && area.y == 0 && area.w == surface->w &&
+                           area.h == surface->h && area.w == screen.width &&
+                           area.h == screen.height && surface->format->format == screen.format;
+    const int pitch = screen.width * BytesPerPixel;
+    if (plainCopy && SDL_LockSurface(surface) == 0) {
+        for (int y = 0; y < screen.height; ++y) {
+            std::memcpy(
+                static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                screen.pixels.data() + static_cast<size_t>(y) * pitch, static_cast<size_t>(pitch));
         }
+        SDL_UnlockSurface(surface);
+    } else {
+        SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormatFrom(
+            screen.pixels.data(), screen.width, screen.height, 32, pitch, screen.format);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_Rect into = area;
+        if (shown == nullptr || SDL_BlitScaled(shown, nullptr, surface, &into) != 0) {
+            ReportRenderError("Cannot show the screen");
+        }
+        SDL_FreeSurface(shown);
     }
-    if (SDL_UpdateTexture(window.shownScreen, nullptr, screen.pixels.data(),
-                          screen.width * BytesPerPixel) != 0) {
+    if (SDL_UpdateWindowSurface(window.window) != 0) {
         ReportRenderError("Cannot show the screen");
     }
-    return window.shownScreen;
 }
 
 }  // namespace
 
 void Present(Window& window, Image& screen) {
-    SDL_Texture* texture =
-        DrawsOnCpu() ? uploadScreen(window, screen.impl()) : screen.impl().RenderTarget();
+    if (window.renderer == nullptr) {
+        presentOnSurface(window, screen.impl());
+        return;
+    }
+    SDL_Texture* texture = screen.impl().RenderTarget();
     SelectTarget(nullptr);
     SDL_Renderer* renderer = window.renderer;
     Size drawable;
     SDL_GetRendererOutputSize(renderer, &drawable.width, &drawable.height);
     const SDL_Rect area = Letterbox({screen.Width(), screen.Height()}, drawable);
-    // The bars need the clear; a screen covering the whole window does not, and on the CPU
-    // clearing it costs as much as a quarter of showing it.
-    const bool coversWindow = texture != nullptr && area.x == 0 && area.y == 0 &&
-                              area.w == drawable.width && area.h == drawable.height;
-    if (!coversWindow || !SoftwareRenderer()) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-    }
+    // For the bars, and for GPU drivers that keep no back buffer from one frame to the next.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
     if (texture != nullptr) {
         // The screen's own alpha is meaningless here (blending leaves it below 255 in places).
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
