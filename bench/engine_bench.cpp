@@ -1,4 +1,4 @@
-// What drawing costs on the software renderer (the one tests and machines without a GPU use):
+// What drawing costs on the CPU (as the tests and machines without a GPU draw):
 // a 100 x 100 sprite enlarged ten-fold onto the 1536 x 1024 screen, drawn as the engine draws it
 // (only the box of its visible texels) and with that box made to span the whole picture (a
 // nearly invisible texel in two corners), which is what drawing the whole sprite costs; the
@@ -42,7 +42,7 @@ std::unique_ptr<engine::Image> screen() {
     engine::InitHeadless();
     auto image = engine::Image::Blank(screenWidth, screenHeight);
     image->Fill({0, 0, 0, 255});
-    image->DrawImage(*engine::Image::Blank(1, 1), {});  // becomes a render target now
+    image->DrawImage(*engine::Image::Blank(1, 1), {});  // holds its pixels from now on
     return image;
 }
 

@@ -1,4 +1,4 @@
-// What a frame of the real game costs on the software renderer (machines without a GPU): a Game
+// What a frame of the real game costs drawn on the CPU (machines without a GPU): a Game
 // made from the game's own assets with 0, 10, 100 and 1000 orcs spread across the field (walking,
 // some hurt, some dying, some flashing), one Update plus one Draw per frame, as the run loop does
 // them (the screen is cleared, drawn and the renderer's queue flushed). The floor is a frame that
@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
         finishDrawing();
     };
 
-    std::printf("software renderer, 1536x1024, %d frames each, timed by %s; budget %.1f ms\n",
+    std::printf("drawn on the CPU, 1536x1024, %d frames each, timed by %s; budget %.1f ms\n",
                 frames, bench::ClockName(), frameBudgetMs);
     measure(*game, framesPerScene, backgroundOnly);  // warm-up: first uploads
     const Figures floor = measure(*game, frames, backgroundOnly);

@@ -4,8 +4,8 @@
 // reads and parses the orc file anew and every frame advance composes a new picture. The soldier
 // stands still and swings his sword every 40 ticks when he can, as a player pressing Space would;
 // the crowd keeps him hurt (and unable to swing) most of the minute, so the orcs pile up around
-// him. He cannot die (that would end the program). Each tick is one Update plus one Draw onto the
-// software renderer, like a frame of the run loop; the Update alone is what the figure is about,
+// him. He cannot die (that would end the program). Each tick is one Update plus one Draw, drawn on
+// the CPU like a frame of the run loop without a GPU; the Update alone is what the figure is about,
 // the whole frame is printed beside it.
 //
 //   build/release/bench/hitch_bench [ASSETS_DIR] [--ticks N]

@@ -51,7 +51,8 @@ struct Image::Impl {
     void DropTextures();
 
     int width, height;
-    bool isScreen = false;  // the run loop's screen: its render target takes ScreenFormat()
+    bool isScreen =
+        false;  // the run loop's screen: its pixels or render target take ScreenFormat()
     Holds holds = Holds::Colour;
     Color colour{};
     std::vector<uint8_t> pixels;

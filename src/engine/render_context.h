@@ -1,6 +1,7 @@
-// The SDL renderer that images are drawn with: the window's while the game runs, otherwise a
-// software renderer on a memory surface (no SDL_Init, no display), made when first needed. Images
-// keep their pixels across a change of renderer. Used from the game thread only.
+// The SDL renderer that images are drawn with: a GPU window's while the game runs, otherwise a
+// software renderer on a memory surface (no SDL_Init, no display), made when first needed, with
+// which images are drawn on the CPU. Images keep their pixels across a change of renderer. Used
+// from the game thread only.
 #pragma once
 
 #include <SDL.h>
@@ -12,7 +13,8 @@ namespace engine::detail {
 // The renderer in use; makes the off-screen one when no window is open.
 SDL_Renderer* CurrentRenderer();
 
-// Whether the renderer in use draws on the CPU (SDL's software renderer).
+// Whether the renderer in use is SDL's software one: images are then drawn on the CPU
+// (cpu_draw.h).
 bool SoftwareRenderer();
 
 // The pixel format for the screen and for opaque pictures: the window's own where frames are

@@ -25,14 +25,14 @@ SDL_Rect Letterbox(Size screen, Size drawable);
 
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    double refreshRate = 0;              // of the window's display, 0 when unknown
-    SDL_Texture* shownScreen = nullptr;  // a screen drawn on the CPU, uploaded to be shown
+    SDL_Renderer* renderer = nullptr;  // none where frames are drawn on the CPU into the window
+    double refreshRate = 0;            // of the window's display, 0 when unknown
 };
 
-// Opens the window with a vsync renderer (SDL's software renderer where OpenGL itself would draw
-// on the CPU). Fails when SDL found no display and fell back to one of its invisible drivers,
-// unless the caller asked for that driver by name (SDL_VIDEODRIVER).
+// Opens the window with a vsync GPU renderer, or with none where the engine draws the frames on
+// the CPU into the window's pixels (no GPU: OpenGL itself would draw on the CPU). Fails when SDL
+// found no display and fell back to one of its invisible drivers, unless the caller asked for that
+// driver by name (SDL_VIDEODRIVER).
 quell::Result<Window> OpenWindow(Size size, const std::string& title);
 void CloseWindow(Window& window);
 
