@@ -176,11 +176,11 @@ bool oneTexelPerPixel(const std::vector<TexelRun>& columns) {
     return true;
 }
 
-// An opaque picture drawn unscaled across (the background, every frame): whole rows copied from
-// its copy in the target's layout.
+// An opaque picture drawn unscaled across (the background, every frame): whole rows copied, the
+// picture held in the target's layout.
 void copyOpaqueRows(Image::Impl& target, Image::Impl& source, const std::vector<TexelRun>& columns,
                     const std::vector<TexelRun>& rows) {
-    const uint8_t* packed = source.PackedPixels(target.format);
+    const uint8_t* packed = source.PixelsIn(target.format).data();
     const size_t bytes = columns.size() * BytesPerPixel;
     const size_t sourcePitch = static_cast<size_t>(source.width) * BytesPerPixel;
     const size_t sourceColumn = static_cast<size_t>(columns.front().texel) * BytesPerPixel;

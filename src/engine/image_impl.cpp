@@ -168,7 +168,7 @@ SDL_Texture* Image::Impl::RenderTarget() {
         SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
         SDL_RenderClear(renderer);
     } else {
-        upload(texture, format, pixels.data(), width, height);
+        upload(texture, format, RgbaPixels().data(), width, height);
     }
     DropTextures();
     target = texture;
@@ -184,11 +184,8 @@ SDL_Texture* Image::Impl::SourceTexture(bool mirrorX, bool mirrorY, bool& preMir
     if (holds == Holds::Texture) {
         return target;
     }
-    if (holds == Holds::Colour) {
-        // Only transformed draws ask for a colour's texture; pixels serve as well.
-        pixels = CurrentPixels();
-        holds = Holds::Pixels;
-    }
+    // Only transformed draws ask for a colour's texture; pixels serve as well.
+    RgbaPixels();
     const int index = (mirrorX ? 1 : 0) | (mirrorY ? 2 : 0);
     if (uploads[index] == nullptr) {
         // An opaque picture (a whole-screen background, every frame) is kept in the screen's
@@ -245,36 +242,27 @@ void Image::Impl::CpuTarget() {
     }
     DropTextures();
     visibleBox.reset();
-    packed = {};
-    packedFormat = 0;
 }
 
 const std::vector<uint8_t>& Image::Impl::RgbaPixels() {
-    if (holds != Holds::Pixels || format != SDL_PIXELFORMAT_RGBA32) {
+    return PixelsIn(SDL_PIXELFORMAT_RGBA32);
+}
+
+const std::vector<uint8_t>& Image::Impl::PixelsIn(Uint32 layout) {
+    if (holds != Holds::Pixels) {
         pixels = CurrentPixels();
         format = SDL_PIXELFORMAT_RGBA32;
         holds = Holds::Pixels;
         DropTextures();
-        packed = {};
-        packedFormat = 0;
+    }
+    if (format != layout) {
+        const detail::PixelLayout from(format), to(layout);
+        for (size_t at = 0; at + BytesPerPixel <= pixels.size(); at += BytesPerPixel) {
+            detail::StorePixel(&pixels[at], to.Pack(from.Unpack(detail::LoadPixel(&pixels[at]))));
+        }
+        format = layout;
     }
     return pixels;
-}
-
-const uint8_t* Image::Impl::PackedPixels(Uint32 layout) {
-    const std::vector<uint8_t>& rgba = RgbaPixels();
-    if (layout == SDL_PIXELFORMAT_RGBA32) {
-        return rgba.data();
-    }
-    if (packedFormat != layout || packed.size() != rgba.size()) {
-        const detail::PixelLayout packing(layout);
-        packed.resize(rgba.size());
-        for (size_t at = 0; at < rgba.size(); at += BytesPerPixel) {
-            detail::StorePixel(packed.data() + at, packing.Pack(detail::TexelAt(rgba.data() + at)));
-        }
-        packedFormat = layout;
-    }
-    return packed.data();
 }
 
 std::vector<uint8_t> Image::Impl::CurrentPixels() {

@@ -43,8 +43,9 @@ struct Image::Impl {
     void CpuTarget();
     // The pixels as R, G, B, A bytes, held that way from now on.
     const std::vector<uint8_t>& RgbaPixels();
-    // An opaque picture's pixels in another layout, kept for copying them again.
-    const uint8_t* PackedPixels(Uint32 layout);
+    // The pixels in `layout`, held that way from now on: converted in place, once, for an opaque
+    // picture copied into the screen every frame (without a channel for it, alpha is lost).
+    const std::vector<uint8_t>& PixelsIn(Uint32 layout);
     std::vector<uint8_t> CurrentPixels();
     // Moves the pixels into CPU memory and drops every texture (the renderer is about to change).
     void LeaveRenderer();
@@ -57,9 +58,7 @@ struct Image::Impl {
     Color colour{};
     std::vector<uint8_t> pixels;
     Uint32 format =
-        SDL_PIXELFORMAT_RGBA32;   // of `pixels`: RGBA32 but for a screen drawn on the CPU
-    std::vector<uint8_t> packed;  // PackedPixels()
-    Uint32 packedFormat = 0;
+        SDL_PIXELFORMAT_RGBA32;  // of `pixels`: RGBA32 but for a screen drawn on the CPU
     std::optional<TexelBox> visibleBox;
     SDL_Texture* target = nullptr;
     std::array<SDL_Texture*, 4> uploads{};  // as is, mirrored left-right, upside down, both

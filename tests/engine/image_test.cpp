@@ -240,6 +240,24 @@ TEST_F(GlImageTest, ScaledAndTranslatedDrawsMatchTheModel) {
     drawEveryCaseAndCompare();
 }
 
+// The background is copied into the window's layout every frame; the picture itself is held in
+// that layout from its first copy on, and must still read and draw as what it was.
+TEST_F(ImageTest, AnOpaquePictureCopiedIntoAnotherLayoutKeepsItsPixels) {
+    const auto picture = Image::FromPicture(
+        targetWidth, targetHeight, ::picture(targetWidth, targetHeight, [](int x, int y) {
+            return Color{static_cast<uint8_t>(3 * x), static_cast<uint8_t>(5 * y), 77, 255};
+        }));
+    const std::vector<uint8_t> original = picture->ReadPixels();
+    for (const Uint32 layout :
+         {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(layout));
+        const auto target = backgroundIn(layout);
+        target->DrawImage(*picture, {1, 0, 0, 1, 0, 0});
+        EXPECT_EQ(target->ReadPixels(), original);
+        EXPECT_EQ(picture->ReadPixels(), original);
+    }
+}
+
 // The ten-fold case spelled out without the model: each texel is a uniform 10 x 10 block whose
 // first pixel is where the texel's left/top edge lands.
 TEST_F(ImageTest, TenFoldTexelsAreUniformBlocks) {
