@@ -12,6 +12,9 @@
 namespace engine::detail {
 namespace {
 
+// Beyond this many pixels per texel, block starts would leave the range of exact doubles.
+constexpr double largestWholeScale = 1 << 20;
+
 // Target pixels [pixelBegin, pixelEnd) of one axis all showing source texel `texel`.
 struct TexelRun {
     int pixelBegin = 0, pixelEnd = 0;
@@ -40,7 +43,15 @@ std::vector<TexelRun> texelRuns(const AxisMapping& mapping, int keepBegin, int k
             std::floor((static_cast<double>(pixel) + 0.5 - low) / pixelsPerTexel);
         return static_cast<long long>(std::clamp(fromLow, 0.0, n - 1.0));
     };
+    // With a whole number of pixels per texel, texel blocks start every that many pixels from the
+    // first covered pixel (placement.h); otherwise each boundary is estimated and checked.
+    const bool wholeBlocks =
+        pixelsPerTexel == std::floor(pixelsPerTexel) && pixelsPerTexel <= largestWholeScale;
     const auto firstPixelOf = [&](long long index) {
+        if (wholeBlocks) {
+            const long long start = covered.begin + static_cast<long long>(pixelsPerTexel) * index;
+            return std::clamp(start, begin, end);
+        }
         const double estimate = std::ceil(low + static_cast<double>(index) * pixelsPerTexel - 0.5);
         long long pixel = static_cast<long long>(std::clamp(estimate, 1.0 * begin, 1.0 * end));
         while (pixel > begin && indexAt(pixel - 1) >= index) {
