@@ -9,7 +9,7 @@
 #   memory:   the maximum resident set of the same runs.
 # The game ends by itself when the idle soldier dies; CPU is then compared per second of run.
 #
-# Usage: bench/startup_cpu.sh [BUILD_DIR] [RUNS] [SECONDS]   (defaults: build/release 5 20)
+# Usage: bench/startup_cpu.sh [BUILD_DIR] [RUNS] [SECONDS] [ROUNDS]   (defaults: build/release 5 20 3)
 # Needs Xvfb, xdotool, a C compiler and libX11 headers (for the pixel probe), GNU time.
 set -uo pipefail
 
@@ -17,6 +17,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$repo/build/release}")
 runs=${2:-5}
 seconds=${3:-20}
+rounds=${4:-3}
 game="$build/quellbrook"
 minimal="$build/bench/minimal_sdl"
 
@@ -124,10 +125,21 @@ game_ms=$(startup_median "$game")
 echo "  minimal_sdl  ${floor_ms} ms"
 echo "  quellbrook   ${game_ms} ms   ($(ratio "$game_ms" "$floor_ms")x the floor)"
 
-echo "CPU and peak memory over up to ${seconds} s (target: each within 1.3x)"
-read -r floor_cpu floor_s floor_rss <<<"$(usage_run "$minimal")"
-read -r game_cpu game_s game_rss <<<"$(usage_run "$game")"
-floor_rate=$(rate "$floor_cpu" "$floor_s") game_rate=$(rate "$game_cpu" "$game_s")
-echo "  minimal_sdl  ${floor_cpu} CPU s in ${floor_s} s (${floor_rate} CPU s/s)   max RSS ${floor_rss} kB"
-echo "  quellbrook   ${game_cpu} CPU s in ${game_s} s (${game_rate} CPU s/s)   max RSS ${game_rss} kB"
+# llvmpipe's threads make the floor's CPU time swing by a third from one run to the next, so the
+# two programs take turns for ROUNDS rounds and the medians are compared.
+echo "CPU and peak memory over up to ${seconds} s, ${rounds} rounds taking turns (target: each within 1.3x)"
+floor_rates=() game_rates=() floor_rsses=() game_rsses=()
+for round in $(seq "$rounds"); do
+    read -r floor_cpu floor_s floor_rss <<<"$(usage_run "$minimal")"
+    read -r game_cpu game_s game_rss <<<"$(usage_run "$game")"
+    floor_rates+=("$(rate "$floor_cpu" "$floor_s")") game_rates+=("$(rate "$game_cpu" "$game_s")")
+    floor_rsses+=("$floor_rss") game_rsses+=("$game_rss")
+    echo "  round $round: minimal_sdl ${floor_cpu} CPU s in ${floor_s} s, max RSS ${floor_rss} kB;" \
+        "quellbrook ${game_cpu} CPU s in ${game_s} s, max RSS ${game_rss} kB"
+done
+floor_rate=$(printf '%s\n' "${floor_rates[@]}" | median)
+game_rate=$(printf '%s\n' "${game_rates[@]}" | median)
+floor_rss=$(printf '%s\n' "${floor_rsses[@]}" | median)
+game_rss=$(printf '%s\n' "${game_rsses[@]}" | median)
+echo "  medians: minimal_sdl ${floor_rate} CPU s/s, ${floor_rss} kB; quellbrook ${game_rate} CPU s/s, ${game_rss} kB"
 echo "  CPU per second: $(ratio "$game_rate" "$floor_rate")x the floor   peak memory: $(ratio "$game_rss" "$floor_rss")x the floor"
