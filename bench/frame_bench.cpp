@@ -119,7 +119,6 @@ void resetOrc(game::Orc& orc, int i, int n) {
     orc.flashVisible = true;
     orc.flashCount = 0;
     orc.shouldRemove = false;
-    orc.frameTimer = 0.1 * (i % 7) / 7;  // frame advances spread over the ticks
     orc.facingLeft = orc.positionX > 0;
     if (i % 11 == 10) {
         orc.setState(game::OrcStateDeath);
@@ -131,6 +130,9 @@ void resetOrc(game::Orc& orc, int i, int n) {
     } else if (i % 5 == 4) {
         orc.TakeDamage(0);
     }
+    // Frame advances spread over the ticks, as a crowd that arrived over time has them (set last:
+    // a change of state restarts the timer).
+    orc.frameTimer = 0.1 * (i % 7) / 7;
 }
 
 void resetScene(game::Game& game) {
