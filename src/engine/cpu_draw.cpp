@@ -218,7 +218,9 @@ void CpuDrawAxisAligned(Image::Impl& target, Image::Impl& source, const GeoM& m)
         if (columns.empty() || rows.empty()) {
             return;
         }
-        target.CpuTarget();
+        if (!target.CpuTarget()) {
+            return;
+        }
         fillRect(target, PixelLayout(target.format), columns.front().pixelBegin,
                  rows.front().pixelBegin, columns.back().pixelEnd, rows.back().pixelEnd,
                  source.colour);
@@ -233,7 +235,9 @@ void CpuDrawAxisAligned(Image::Impl& target, Image::Impl& source, const GeoM& m)
     if (columns.empty() || rows.empty()) {
         return;
     }
-    target.CpuTarget();
+    if (!target.CpuTarget()) {
+        return;
+    }
     if (box.opaque && oneTexelPerPixel(columns)) {
         copyOpaqueRows(target, source, columns, rows);
         return;
@@ -246,7 +250,9 @@ void CpuFillRects(Image::Impl& target, std::span<const SDL_Rect> rects, Color co
     if (colour.a == 0 || rects.empty()) {
         return;
     }
-    target.CpuTarget();
+    if (!target.CpuTarget()) {
+        return;
+    }
     const PixelLayout layout(target.format);
     for (const SDL_Rect& rect : rects) {
         const long long x0 = std::max<long long>(rect.x, 0);

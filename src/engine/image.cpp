@@ -77,7 +77,7 @@ void Image::Fill(Color color) {
     }
     if (self.holds == Impl::Holds::Pixels && self.isScreen && detail::DrawsOnCpu()) {
         // Drawn on the CPU, the screen keeps its buffer: it is filled every frame.
-        self.CpuTarget();
+        (void)self.CpuTarget();  // holding pixels already, it needs no memory
         detail::FillPixels(self.pixels.data(), self.width, self.height,
                            detail::PixelLayout(self.format).Pack(color));
         return;

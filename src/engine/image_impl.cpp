@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/pixel_layout.h"
@@ -57,6 +59,14 @@ void upload(SDL_Texture* texture, Uint32 format, const uint8_t* rgba, int width,
         SDL_UpdateTexture(texture, nullptr, converted.data(), pitch) != 0) {
         detail::ReportRenderError("Cannot upload an image");
     }
+}
+
+// An image too large to hold is left as it was, and drawing on it does nothing.
+bool noRoomFor(Image::Impl& image) {
+    image.pixels = {};
+    SDL_SetError("no memory for %dx%d pixels", image.width, image.height);
+    detail::ReportRenderError("Cannot draw on an image");
+    return false;
 }
 
 std::vector<uint8_t> rgbaFrom(const std::vector<uint8_t>& pixels, Uint32 format) {
@@ -229,19 +239,29 @@ TexelBox Image::Impl::VisibleBox() {
     return *visibleBox;
 }
 
-void Image::Impl::CpuTarget() {
-    if (holds == Holds::Colour) {
-        format = isScreen ? detail::ScreenFormat() : Uint32{SDL_PIXELFORMAT_RGBA32};
-        pixels.resize(static_cast<size_t>(width) * height * BytesPerPixel);
-        detail::FillPixels(pixels.data(), width, height, detail::PixelLayout(format).Pack(colour));
-        holds = Holds::Pixels;
-    } else if (holds == Holds::Texture) {
-        pixels = CurrentPixels();
-        format = SDL_PIXELFORMAT_RGBA32;
-        holds = Holds::Pixels;
+bool Image::Impl::CpuTarget() {
+    try {
+        if (holds == Holds::Colour) {
+            const Uint32 layout =
+                isScreen ? detail::ScreenFormat() : Uint32{SDL_PIXELFORMAT_RGBA32};
+            pixels.resize(static_cast<size_t>(width) * height * BytesPerPixel);
+            format = layout;
+            detail::FillPixels(pixels.data(), width, height,
+                               detail::PixelLayout(format).Pack(colour));
+            holds = Holds::Pixels;
+        } else if (holds == Holds::Texture) {
+            pixels = CurrentPixels();
+            format = SDL_PIXELFORMAT_RGBA32;
+            holds = Holds::Pixels;
+        }
+    } catch (const std::bad_alloc&) {
+        return noRoomFor(*this);
+    } catch (const std::length_error&) {
+        return noRoomFor(*this);
     }
     DropTextures();
     visibleBox.reset();
+    return true;
 }
 
 const std::vector<uint8_t>& Image::Impl::RgbaPixels() {

@@ -39,8 +39,9 @@ struct Image::Impl {
     // The texels that are not fully transparent.
     TexelBox VisibleBox();
     // Makes the image hold its pixels in memory, ready to be drawn onto on the CPU (a screen in
-    // ScreenFormat()), and forgets everything made from its previous pixels.
-    void CpuTarget();
+    // ScreenFormat()), and forgets everything made from its previous pixels; false (reported)
+    // when there is no memory for them.
+    bool CpuTarget();
     // The pixels as R, G, B, A bytes, held that way from now on.
     const std::vector<uint8_t>& RgbaPixels();
     // The pixels in `layout`, held that way from now on: converted in place, once, for an opaque

@@ -175,7 +175,9 @@ namespace {
 // The screen, drawn on the CPU, copied into the window's pixels: row by row where it covers the
 // window in the window's layout, otherwise scaled into its letterbox.
 void presentOnSurface(Window& window, Image::Impl& screen) {
-    screen.CpuTarget();
+    if (!screen.CpuTarget()) {
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window.window);
     if (surface == nullptr) {
         ReportRenderError("Cannot show the screen");

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/image_impl.h"
 #include "engine/render_context.h"
 #include "engine/sdl_lifetime.h"
+#include "engine/text.h"
 
 namespace {
 
@@ -256,6 +258,17 @@ TEST_F(ImageTest, AnOpaquePictureCopiedIntoAnotherLayoutKeepsItsPixels) {
         EXPECT_EQ(target->ReadPixels(), original);
         EXPECT_EQ(picture->ReadPixels(), original);
     }
+}
+
+// Drawing on an image too large to hold in memory does nothing, and says so, instead of crashing.
+// (Larger than any allocation can be, so that the sanitizers' allocator is never asked for it.)
+TEST_F(ImageTest, AnImageTooLargeToHoldIsNotDrawnOn) {
+    constexpr int side = std::numeric_limits<int>::max();
+    const auto huge = Image::Blank(side, side);
+    huge->Fill({1, 2, 3, 255});
+    huge->DrawImage(*sprite(), {10, 0, 0, 10, 5, 5});
+    engine::DrawText(*huge, "A", 0, 20, {255, 255, 255, 255});
+    EXPECT_EQ(huge->Width(), side);
 }
 
 // The ten-fold case spelled out without the model: each texel is a uniform 10 x 10 block whose
