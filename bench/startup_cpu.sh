@@ -48,14 +48,9 @@ cc -O2 -D_POSIX_C_SOURCE=200809L -o "$work/xprobe" "$repo/tests/e2e/xprobe.c" -l
 probe="$work/xprobe"
 
 # A black root (-br), so that the window's first frame stands out.
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || die "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+source "$repo/tests/e2e/xvfb.sh"
+start_xvfb "$work" -br || die "$xvfb_error"
+export DISPLAY=$xvfb_display
 export SDL_AUDIODRIVER=dummy
 
 # Both windows open centred on the 1920x1200 screen; the game's health bar covers this pixel.

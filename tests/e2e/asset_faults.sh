@@ -134,14 +134,9 @@ run_case() { # FILE CASE ROW
 }
 
 # --- Running games, started first so that they play while the table runs.
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
-display=":$(cat "$work/display")"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work" || skip "$xvfb_error"
+display=$xvfb_display
 
 # As in game_e2e.sh: leak checking is off for windowed runs only (X11 client libraries that
 # SDL_Quit unloads leave blocks LeakSanitizer cannot attribute); every other report still shows.

@@ -41,14 +41,9 @@ trap 'exit 1' INT TERM HUP
 mkdir -p "$out"
 
 # Our own X server on a free display; -br gives a black root, so the first frame stands out.
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work" -br || fail "$xvfb_error"
+DISPLAY=$xvfb_display
 export DISPLAY
 export SDL_AUDIODRIVER=dummy
 

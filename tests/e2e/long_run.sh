@@ -34,14 +34,9 @@ fail() { # ERR_FILE MESSAGE
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 2; }
-DISPLAY=":$(cat "$work/display")"
+source "$here/xvfb.sh"
+start_xvfb "$work" || { echo "$xvfb_error"; exit 2; }
+DISPLAY=$xvfb_display
 export DISPLAY SDL_AUDIODRIVER=dummy
 
 cp -r "$assets" "$work/assets"
