@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "game/constants.h"
 #include "game/orc.h"
 #include "sprite_writer.h"
+#include "working_dir_fixture.h"
 
 namespace orctest {
 
@@ -96,21 +96,11 @@ inline int FrameShown(const engine::Image& image) {
 }
 
 // Runs each test in its own temporary working directory holding the standard orc file.
-class OrcFiles : public ::testing::Test {
+class OrcFiles : public gametest::InWorkingDir {
   protected:
     void SetUp() override {
-        engine::InitHeadless();
-        previousDir_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "quell-orc-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
+        ASSERT_NO_FATAL_FAILURE(InWorkingDir::SetUp());
         WriteOrcFile(OrcSprite(standardFrames, StandardTags()));
-    }
-    void TearDown() override {
-        fs::current_path(previousDir_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     // A new orc on the ground line at x.
@@ -119,10 +109,6 @@ class OrcFiles : public ::testing::Test {
         EXPECT_TRUE(orc) << orc.error().Text();
         return orc ? std::move(*orc) : nullptr;
     }
-
-  private:
-    fs::path previousDir_;
-    fs::path dir_;
 };
 
 }  // namespace orctest

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -22,6 +21,7 @@
 #include "engine/image.h"
 #include "game/game.h"
 #include "sprite_writer.h"
+#include "working_dir_fixture.h"
 
 namespace shelltest {
 
@@ -129,26 +129,12 @@ inline std::vector<std::string> LoggedLines(const std::string& captured) {
 }
 
 // Runs each test in a fresh temporary working directory with an empty "assets" folder.
-class AssetDirTest : public ::testing::Test {
+class AssetDirTest : public gametest::InWorkingDir {
   protected:
     void SetUp() override {
-        engine::InitHeadless();
-        previousDir_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "quell-shell-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
+        ASSERT_NO_FATAL_FAILURE(InWorkingDir::SetUp());
         fs::create_directory("assets");
     }
-    void TearDown() override {
-        fs::current_path(previousDir_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-  private:
-    fs::path previousDir_;
-    fs::path dir_;
 };
 
 struct Range {
