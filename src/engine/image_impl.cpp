@@ -15,10 +15,9 @@
 namespace engine {
 namespace {
 
-SDL_Texture* newTexture(SDL_TextureAccess access, int width, int height,
-                        Uint32 format = SDL_PIXELFORMAT_RGBA32) {
+SDL_Texture* newTexture(SDL_TextureAccess access, int width, int height) {
     SDL_Texture* texture =
-        SDL_CreateTexture(detail::CurrentRenderer(), format, access, width, height);
+        SDL_CreateTexture(detail::CurrentRenderer(), SDL_PIXELFORMAT_RGBA32, access, width, height);
     if (texture == nullptr) {
         detail::ReportRenderError("Cannot create a texture");
         return nullptr;
@@ -29,34 +28,9 @@ SDL_Texture* newTexture(SDL_TextureAccess access, int width, int height,
     return texture;
 }
 
-// Uploads RGBA32 pixels into a texture of the given format, converting them first if need be.
-void upload(SDL_Texture* texture, Uint32 format, const uint8_t* rgba, int width, int height) {
-    const int pitch = width * BytesPerPixel;
-    if (format == SDL_PIXELFORMAT_RGBA32) {
-        if (SDL_UpdateTexture(texture, nullptr, rgba, pitch) != 0) {
-            detail::ReportRenderError("Cannot upload an image");
-        }
-        return;
-    }
-    int access = 0;
-    void* locked = nullptr;
-    int lockedPitch = 0;
-    // A streaming texture is converted into in place: no second copy of a whole-screen picture.
-    if (SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr) == 0 &&
-        access == SDL_TEXTUREACCESS_STREAMING &&
-        SDL_LockTexture(texture, nullptr, &locked, &lockedPitch) == 0) {
-        const int converted = SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch,
-                                                format, locked, lockedPitch);
-        SDL_UnlockTexture(texture);
-        if (converted != 0) {
-            detail::ReportRenderError("Cannot upload an image");
-        }
-        return;
-    }
-    std::vector<uint8_t> converted(static_cast<size_t>(pitch) * height);
-    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format,
-                          converted.data(), pitch) != 0 ||
-        SDL_UpdateTexture(texture, nullptr, converted.data(), pitch) != 0) {
+// Uploads RGBA32 pixels into a texture of the same size and format.
+void upload(SDL_Texture* texture, const uint8_t* rgba, int width) {
+    if (SDL_UpdateTexture(texture, nullptr, rgba, width * BytesPerPixel) != 0) {
         detail::ReportRenderError("Cannot upload an image");
     }
 }
@@ -166,8 +140,7 @@ SDL_Texture* Image::Impl::RenderTarget() {
     if (holds == Holds::Texture) {
         return target;
     }
-    const Uint32 format = isScreen ? detail::ScreenFormat() : Uint32{SDL_PIXELFORMAT_RGBA32};
-    SDL_Texture* texture = newTexture(SDL_TEXTUREACCESS_TARGET, width, height, format);
+    SDL_Texture* texture = newTexture(SDL_TEXTUREACCESS_TARGET, width, height);
     if (texture == nullptr) {
         return nullptr;
     }
@@ -178,7 +151,7 @@ SDL_Texture* Image::Impl::RenderTarget() {
         SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
         SDL_RenderClear(renderer);
     } else {
-        upload(texture, format, RgbaPixels().data(), width, height);
+        upload(texture, RgbaPixels().data(), width);
     }
     DropTextures();
     target = texture;
@@ -198,23 +171,15 @@ SDL_Texture* Image::Impl::SourceTexture(bool mirrorX, bool mirrorY, bool& preMir
     RgbaPixels();
     const int index = (mirrorX ? 1 : 0) | (mirrorY ? 2 : 0);
     if (uploads[index] == nullptr) {
-        // An opaque picture (a whole-screen background, every frame) is kept in the screen's
-        // format, so that drawing it there is a plain copy.
-        const bool opaque = VisibleBox().opaque;
-        const Uint32 format = opaque ? detail::ScreenFormat() : Uint32{SDL_PIXELFORMAT_RGBA32};
-        const SDL_TextureAccess access = format == SDL_PIXELFORMAT_RGBA32
-                                             ? SDL_TEXTUREACCESS_STATIC
-                                             : SDL_TEXTUREACCESS_STREAMING;
-        SDL_Texture* texture = newTexture(access, width, height, format);
+        SDL_Texture* texture = newTexture(SDL_TEXTUREACCESS_STATIC, width, height);
         if (texture == nullptr) {
             return nullptr;
         }
         const std::vector<uint8_t> shown =
             index == 0 ? std::vector<uint8_t>{} : mirrored(pixels, width, height, mirrorX, mirrorY);
-        upload(texture, format, index == 0 ? pixels.data() : shown.data(), width, height);
-        // Blending an opaque picture gives the very same pixels as copying it, at several
-        // times the cost in the software renderer.
-        if (opaque) {
+        upload(texture, index == 0 ? pixels.data() : shown.data(), width);
+        // Blending an opaque picture gives the very same pixels as copying it.
+        if (VisibleBox().opaque) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         }
         uploads[index] = texture;

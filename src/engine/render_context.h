@@ -17,9 +17,8 @@ SDL_Renderer* CurrentRenderer();
 // (cpu_draw.h).
 bool SoftwareRenderer();
 
-// The pixel format for the screen and for opaque pictures: the window's own where frames are
-// drawn on the CPU (showing one is then a plain copy instead of a conversion of every pixel),
-// RGBA32 everywhere else.
+// The pixel layout of a screen drawn on the CPU: the window's own where there is one (showing a
+// frame is then a plain copy instead of a conversion of every pixel), RGBA32 otherwise.
 Uint32 ScreenFormat();
 
 // Hands image drawing to the window's renderer, or back to the off-screen one (nullptr). Every
