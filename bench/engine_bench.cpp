@@ -39,10 +39,11 @@ std::unique_ptr<engine::Image> sprite(bool cornersVisible) {
 }
 
 std::unique_ptr<engine::Image> screen() {
-    engine::InitHeadless();
     auto image = engine::Image::Blank(screenWidth, screenHeight);
     image->Fill({0, 0, 0, 255});
-    image->DrawImage(*engine::Image::Blank(1, 1), {});  // holds its pixels from now on
+    auto dot = engine::Image::Blank(1, 1);
+    dot->Fill({0, 0, 0, 255});
+    image->DrawImage(*dot, {});  // holds its pixels from now on
     return image;
 }
 

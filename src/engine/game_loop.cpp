@@ -11,9 +11,7 @@
 
 #include "common/format.h"
 #include "engine/audio_output.h"
-#include "engine/image_impl.h"
 #include "engine/keyboard_state.h"
-#include "engine/render_context.h"
 #include "engine/sdl_lifetime.h"
 #include "engine/tick_clock.h"
 #include "engine/window.h"
@@ -31,7 +29,7 @@ WindowSettings& settings() {
     return windowSettings;
 }
 
-constexpr Color screenClearColour = {0, 0, 0, 255};
+constexpr Color screenClearColor = {0, 0, 0, 255};
 constexpr int largestScreenSide = 16384;
 // A frame shorter than this share of the display's refresh period was not paced by vsync.
 constexpr double shortestFrameShare = 0.95;
@@ -60,25 +58,24 @@ quell::Result<bool> handleEvents() {
     return true;
 }
 
-detail::Size logicalSize(Game& game, SDL_Window* window) {
+detail::Size logicalSize(Playable& game, SDL_Window* window) {
     detail::Size outside;
     SDL_GetWindowSize(window, &outside.width, &outside.height);
     const auto [width, height] = game.Layout(outside.width, outside.height);
     return {std::clamp(width, 1, largestScreenSide), std::clamp(height, 1, largestScreenSide)};
 }
 
-void drawFrame(Game& game, detail::Window& window, std::unique_ptr<Image>& screen) {
+quell::Status drawFrame(Playable& game, detail::Window& window, std::unique_ptr<Image>& screen) {
     const detail::Size size = logicalSize(game, window.window);
     if (!screen || screen->Width() != size.width || screen->Height() != size.height) {
         screen = Image::Blank(size.width, size.height);
-        screen->impl().isScreen = true;
     }
-    screen->Fill(screenClearColour);
+    screen->Fill(screenClearColor);
     game.Draw(*screen);
-    detail::Present(window, *screen);
+    return detail::Present(window, *screen);
 }
 
-quell::Status runFrames(Game& game, detail::Window& window) {
+quell::Status runFrames(Playable& game, detail::Window& window) {
     detail::TickClock clock(SDL_GetPerformanceFrequency(), TicksPerSecond);
     const double refreshRate = window.refreshRate > 0 ? window.refreshRate : defaultRefreshRate;
     const double shortestFrame = shortestFrameShare / refreshRate;
@@ -104,7 +101,9 @@ quell::Status runFrames(Game& game, detail::Window& window) {
             }
         }
         last = now;
-        drawFrame(game, window, screen);
+        if (auto shown = drawFrame(game, window, screen); !shown) {
+            return shown;
+        }
         const double frameSeconds = secondsSince(frameStart);
         if (frameSeconds < shortestFrame) {
             std::this_thread::sleep_for(
@@ -124,7 +123,7 @@ void SetWindowTitle(const std::string& title) {
     settings().title = title;
 }
 
-quell::Status RunGame(Game& game) {
+quell::Status RunGame(Playable& game) {
     detail::QuitSdlAtExit();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return quell::Fail(quell::Format("Cannot start SDL's video: %s", SDL_GetError()));
@@ -134,21 +133,10 @@ quell::Status RunGame(Game& game) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return quell::Fail(window.error());
     }
-    detail::KeepGraphicsDriverLoaded();
-    if (window->renderer != nullptr) {
-        detail::UseWindowRenderer(window->renderer);
-    } else {
-        detail::UseWindowSurface(window->window);
-    }
     const quell::Status status = runFrames(game, *window);
-    detail::UseWindowRenderer(nullptr);
     detail::CloseWindow(*window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return status;
-}
-
-void InitHeadless() {
-    detail::CurrentRenderer();
 }
 
 }  // namespace engine
