@@ -6,6 +6,7 @@
 #include "common/format.h"
 #include "engine/text.h"
 #include "game/game.h"
+#include "game/placement.h"
 
 namespace game {
 namespace {
@@ -27,19 +28,9 @@ engine::GeoM translation(double x, double y) {
     return {1, 0, 0, 1, x, y};
 }
 
-// The soldier's frame enlarged in a box centred at the screen's centre plus positionX, on the
-// ground line; facing left mirrors the picture inside the same box.
+// The soldier stands on the ground line at his x; facing left mirrors him inside the same box.
 void drawSoldier(const Game& game, engine::Image& screen) {
-    const engine::Image& sprite = *game.soldierSprite;
-    const double spriteWidth = sprite.Width() * spriteScale;
-    const double spriteHeight = sprite.Height() * spriteScale;
-    const double finalX = (screenWidth - spriteWidth) * 0.5 + game.positionX;
-    const double finalY = (screenHeight - spriteHeight) * 0.5 + groundOffsetY;
-    const engine::GeoM transform =
-        game.facingLeft
-            ? engine::GeoM{-spriteScale, 0, 0, spriteScale, finalX + spriteWidth, finalY}
-            : engine::GeoM{spriteScale, 0, 0, spriteScale, finalX, finalY};
-    screen.DrawImage(sprite, transform);
+    DrawSprite(screen, *game.soldierSprite, game.positionX, groundOffsetY, game.facingLeft);
 }
 
 // Once the death animation has run out, the soldier flashes: he is left out while hidden.

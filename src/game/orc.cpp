@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/constants.h"
+#include "game/soldier.h"
 
 namespace game {
 namespace {
@@ -19,22 +20,8 @@ constexpr int64_t vanishesBeforeRemoval = 6;
 constexpr double knockbackSpeed = 30;  // pixels per tick right after a hit
 constexpr double knockbackDecay = 0.9;
 
-// The orc's collision box: the centre 80 x 80 of its sprite's screen rectangle.
-constexpr double charSize = 80;
-
-// The soldier's body box: the centre 80 x 80 of a 1000 x 1000 area placed like a sprite at his x
-// on the ground line, whatever the size of his real frames.
-constexpr double playerAreaLeft = 268;   // (1536 - 1000) / 2
-constexpr double playerBodyInset = 460;  // (1000 - 80) / 2
-constexpr double playerBodyTop = 676.8;  // (1024 - 1000) / 2 + 204.8 + 460
-constexpr double playerBodySize = 80;
-
-// The sword box: 150 x 150 beside the soldier's centre line, on the side he faces.
-constexpr double attackRangeW = 150;
-constexpr double attackRangeH = 150;
-constexpr double attackBoxInset = 425;     // (1000 - 150) / 2
-constexpr double attackBoxShift = 75;      // half the sword box: from the centre line outward
-constexpr double playerAttackTop = 641.8;  // (1024 - 1000) / 2 + 204.8 + 425
+// The orc's collision box: the middle 80 x 80 of its sprite's placed box, whatever the frame.
+constexpr double boxSize = 80;
 
 // The six animation tags of the orc file, matched byte for byte: only "Death" has a capital.
 struct RangeTag {
@@ -54,19 +41,6 @@ constexpr RangeTag rangeTags[] = {
 // A drawable image of a composed frame; null only if the framework cannot make one.
 std::unique_ptr<engine::Image> imageOf(const aseprite::Picture& picture) {
     return engine::Image::FromPicture(picture.Width, picture.Height, picture.Pixels);
-}
-
-struct ScaledSize {
-    double width = 0;
-    double height = 0;
-};
-
-// The sprite's size on screen, enlarged by spriteScale; an orc without a sprite counts as 0 x 0.
-ScaledSize scaledSpriteSize(const engine::Image* sprite) {
-    if (sprite == nullptr) {
-        return {};
-    }
-    return {sprite->Width() * spriteScale, sprite->Height() * spriteScale};
 }
 
 void recoverFromHurt(Orc& orc) {
@@ -262,48 +236,20 @@ void Orc::Draw(engine::Image& screen) const {
     if (state == OrcStateDeath && deathTimer <= 0 && !flashVisible) {
         return;
     }
-    const auto [spriteWidth, spriteHeight] = scaledSpriteSize(sprite.get());
-    const double finalX = (screenWidth - spriteWidth) * 0.5 + positionX;
-    const double finalY = (screenHeight - spriteHeight) * 0.5 + positionY;
-
-    engine::GeoM transform;
-    transform.Scale(spriteScale, spriteScale);
-    if (facingLeft) {
-        // Mirror inside the sprite's own rectangle, so that the orc keeps its place on screen.
-        transform.Translate(-spriteWidth * 0.5, -spriteHeight * 0.5);
-        transform.Scale(-1, 1);
-        transform.Translate(spriteWidth * 0.5, spriteHeight * 0.5);
-    }
-    transform.Translate(finalX, finalY);
-    screen.DrawImage(*sprite, transform);
+    DrawSprite(screen, *sprite, positionX, positionY, facingLeft);
 }
 
 Bounds Orc::GetBounds() const {
-    const auto [spriteWidth, spriteHeight] = scaledSpriteSize(sprite.get());
-    const double x =
-        (spriteWidth - charSize) * 0.5 + ((screenWidth - spriteWidth) * 0.5 + positionX);
-    const double y =
-        (spriteHeight - charSize) * 0.5 + ((screenHeight - spriteHeight) * 0.5 + positionY);
-    return {x, y, charSize, charSize};
+    return InnerBox(SpriteBox(sprite.get(), positionX, positionY), boxSize, boxSize);
 }
 
 bool Orc::CheckCollisionWithPlayer(double playerX, double /*playerY*/) const {
-    const Bounds orc = GetBounds();
-    const double playerSpriteX = playerAreaLeft + playerX;
-    const double playerFinalX = playerBodyInset + playerSpriteX;
-    return orc.x + orc.width > playerFinalX && orc.x < playerFinalX + playerBodySize &&
-           orc.y + orc.height > playerBodyTop && orc.y < playerBodyTop + playerBodySize;
+    return Overlaps(GetBounds(), SoldierBodyBox(playerX));
 }
 
 bool Orc::CheckCollisionWithPlayerAttack(double playerX, double /*playerY*/,
                                          bool playerFacingLeft) const {
-    const Bounds orc = GetBounds();
-    const double playerSpriteX = playerAreaLeft + playerX;
-    const double playerAttackX = playerFacingLeft
-                                     ? (attackBoxInset + playerSpriteX) - attackBoxShift
-                                     : (attackBoxInset + playerSpriteX) + attackBoxShift;
-    return orc.x + orc.width > playerAttackX && orc.x < playerAttackX + attackRangeW &&
-           orc.y + orc.height > playerAttackTop && orc.y < playerAttackTop + attackRangeH;
+    return Overlaps(GetBounds(), SoldierSwordBox(playerX, playerFacingLeft));
 }
 
 void Orc::TakeDamage(double attackerX) {

@@ -1,6 +1,6 @@
-// The orc: walks toward the soldier, recoils and is knocked back when struck, dies on the third hit,
-// plays its death animation, flashes and then asks to be removed. Each orc owns its own parse of
-// the orc sprite file and its current frame image.
+// The orc: walks toward the soldier, recoils and is knocked back when struck, dies on the third
+// hit, plays its death animation, flashes and then asks to be removed. Each orc owns its own parse
+// of the orc sprite file and its current frame image.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include "aseprite/aseprite.h"
 #include "common/error.h"
 #include "engine/image.h"
+#include "game/constants.h"
+#include "game/placement.h"
 
 namespace game {
 
@@ -19,10 +21,6 @@ enum OrcState : int64_t {
     OrcStateAttack02 = 3,
     OrcStateHurt = 4,
     OrcStateDeath = 5,
-};
-
-struct Bounds {
-    double x = 0, y = 0, width = 0, height = 0;
 };
 
 struct Orc {
@@ -59,7 +57,8 @@ struct Orc {
     void Draw(engine::Image& screen) const;
     Bounds GetBounds() const;
     bool CheckCollisionWithPlayer(double playerX, double playerY) const;
-    bool CheckCollisionWithPlayerAttack(double playerX, double playerY, bool playerFacingLeft) const;
+    bool CheckCollisionWithPlayerAttack(double playerX, double playerY,
+                                        bool playerFacingLeft) const;
     void TakeDamage(double attackerX);
     bool IsAlive() const { return state != OrcStateDeath; }
     bool ShouldRemove() const { return shouldRemove; }
