@@ -5,6 +5,7 @@
 
 #include "common/format.h"
 #include "engine/text.h"
+#include "game/death_flashing.h"
 #include "game/game.h"
 #include "game/placement.h"
 
@@ -36,7 +37,7 @@ void drawSoldier(const Game& game, engine::Image& screen) {
 // Once the death animation has run out, the soldier flashes: he is left out while hidden.
 bool soldierShown(const Game& game) {
     return game.soldierSprite != nullptr &&
-           (game.playerState != PlayerStateDying || game.deathTimer > 0 || game.flashVisible);
+           (game.playerState != PlayerStateDying || ShownWhileDying(game));
 }
 
 void drawBar(engine::Image& screen, int width, engine::Color color) {

@@ -5,7 +5,9 @@
 
 #include <string_view>
 
+#include "game/animation_clock.h"
 #include "game/constants.h"
+#include "game/death_flashing.h"
 #include "game/soldier.h"
 
 namespace game {
@@ -15,8 +17,6 @@ constexpr const char* orcSpritePath = "assets/Orc.aseprite";
 
 constexpr double hurtSeconds = 0.5;
 constexpr double deathSeconds = 3.0;
-constexpr double flashPeriodSeconds = 0.1;
-constexpr int64_t vanishesBeforeRemoval = 6;
 constexpr double knockbackSpeed = 30;  // pixels per tick right after a hit
 constexpr double knockbackDecay = 0.9;
 
@@ -53,26 +53,12 @@ void recoverFromHurt(Orc& orc) {
     }
 }
 
-// The death animation runs while deathTimer is positive; the flashing follows, starting with a
-// vanish on the very tick the timer runs out, and the sixth vanish asks for removal.
+// The death animation, then the flashing; the sixth vanish asks for removal.
 void advanceDeath(Orc& orc) {
     if (orc.state != OrcStateDeath) {
         return;
     }
-    orc.deathTimer -= tickSeconds;
-    if (orc.deathTimer > 0) {
-        return;
-    }
-    orc.flashTimer -= tickSeconds;
-    if (orc.flashTimer > 0) {
-        return;
-    }
-    orc.flashVisible = !orc.flashVisible;
-    orc.flashTimer = flashPeriodSeconds;
-    if (!orc.flashVisible) {
-        orc.flashCount += 1;
-    }
-    if (orc.flashCount >= vanishesBeforeRemoval) {
+    if (AdvanceDeathFlashing(orc)) {
         orc.shouldRemove = true;
     }
 }
@@ -141,12 +127,9 @@ void wrapFrameIntoRange(Orc& orc) {
 
 // Every advance composes a new picture, even when the frame number stays (a held death frame).
 void advanceAnimation(Orc& orc) {
-    orc.frameTimer += tickSeconds;
-    if (orc.frameTimer < orc.frameDuration) {
+    if (!AdvanceAnimationClock(orc)) {
         return;
     }
-    orc.frameTimer = 0;
-    orc.currentFrame += 1;
     wrapFrameIntoRange(orc);
     // A frame that cannot be composed (a range past the file's last frame) keeps the old picture.
     auto picture = orc.asepriteFile.GetFrameImage(orc.currentFrame);
@@ -233,7 +216,7 @@ void Orc::Draw(engine::Image& screen) const {
     if (sprite == nullptr) {
         return;
     }
-    if (state == OrcStateDeath && deathTimer <= 0 && !flashVisible) {
+    if (state == OrcStateDeath && !ShownWhileDying(*this)) {
         return;
     }
     DrawSprite(screen, *sprite, positionX, positionY, facingLeft);

@@ -8,6 +8,8 @@
 
 #include "engine/keyboard.h"
 #include "engine/log.h"
+#include "game/animation_clock.h"
+#include "game/death_flashing.h"
 #include "game/game.h"
 #include "game/image_loader.h"
 #include "game/sound.h"
@@ -30,9 +32,6 @@ constexpr Bounds boxArea(double positionX) {
 // (1024 - 1000) / 2 + 204.8 plus 460 for the body, plus 425 for the sword.
 static_assert(InnerBox(boxArea(0), bodySize, bodySize).y == 676.8);
 static_assert(InnerBox(boxArea(0), swordReach, swordReach).y == 641.8);
-
-constexpr double flashInterval = 0.1;
-constexpr int64_t hidingTogglesToGameOver = 6;
 
 bool walkLeftHeld() {
     return engine::IsKeyPressed(engine::Key::Left) || engine::IsKeyPressed(engine::Key::A);
@@ -93,12 +92,9 @@ void Game::handlePlayerInput() {
 }
 
 void Game::updatePlayerAnimation() {
-    frameTimer += tickSeconds;
-    if (frameTimer < frameDuration) {
+    if (!AdvanceAnimationClock(*this)) {
         return;
     }
-    frameTimer = 0;
-    ++currentFrame;
 
     // A range is passed once currentFrame lies beyond its end, so the end frame gets its full time.
     if (playerState == PlayerStateDying) {
@@ -133,21 +129,7 @@ void Game::updatePlayerDeath() {
     if (playerState != PlayerStateDying) {
         return;
     }
-    deathTimer -= tickSeconds;
-    if (deathTimer > 0) {
-        return;
-    }
-    // flashTimer still holds its start value 0, so the first toggle hides him at once.
-    flashTimer -= tickSeconds;
-    if (flashTimer > 0) {
-        return;
-    }
-    flashVisible = !flashVisible;
-    flashTimer = flashInterval;
-    if (!flashVisible) {
-        ++flashCount;
-    }
-    if (flashCount >= hidingTogglesToGameOver) {
+    if (AdvanceDeathFlashing(*this)) {
         engine::Log("Game Over! Player died after killing %lld orcs.",
                     static_cast<long long>(orcsKilled));
         engine::ExitProcess(0);
