@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* orcSpritePath = "assets/Orc.aseprite";
 
+constexpr double patrolReach = 150;  // either side of where it was made; nothing walks it
 constexpr double hurtSeconds = 0.5;
 constexpr double deathSeconds = 3.0;
 constexpr double knockbackSpeed = 30;  // pixels per tick right after a hit
@@ -157,8 +158,8 @@ quell::Result<std::unique_ptr<Orc>> NewOrc(double x, double y) {
     orc->asepriteFile = std::move(*file);
     orc->positionX = x;
     orc->positionY = y;
-    orc->patrolLeft = x - 150;
-    orc->patrolRight = 150 + x;
+    orc->patrolLeft = x - patrolReach;
+    orc->patrolRight = patrolReach + x;
     orc->initializeAnimationRanges();
     return orc;
 }

@@ -23,6 +23,8 @@ enum OrcState : int64_t {
     OrcStateDeath = 5,
 };
 
+inline constexpr int64_t orcFullHealth = 3;  // the third accepted hit kills
+
 struct Orc {
     std::unique_ptr<engine::Image> sprite;
     aseprite::File asepriteFile;
@@ -31,7 +33,7 @@ struct Orc {
     bool facingLeft = false;
     int64_t currentFrame = 0;
     double frameTimer = 0;
-    double frameDuration = 0.1;
+    double frameDuration = animationFrameSeconds;
     int64_t idleFrameStart = 0, idleFrameEnd = 0;
     int64_t walkFrameStart = 0, walkFrameEnd = 0;
     int64_t attack01FrameStart = 0, attack01FrameEnd = 0;
@@ -43,8 +45,8 @@ struct Orc {
     double patrolLeft = 0;
     double patrolRight = 0;
     bool movingRight = true;
-    int64_t health = 3;
-    int64_t maxHealth = 3;
+    int64_t health = orcFullHealth;
+    int64_t maxHealth = orcFullHealth;
     double hurtTimer = 0;
     double knockbackX = 0;
     double deathTimer = 0;

@@ -1,5 +1,5 @@
-// The soldier's rules that the rest of the game shares: how far he may walk or be pushed, and
-// the boxes in which an orc touches him and his sword reaches it. positionX is
+// The soldier's rules that the rest of the game shares: how far he may walk or be pushed, his full
+// health, and the boxes in which an orc touches him and his sword reaches it. positionX is
 // measured from the screen's centre; his boxes stand on the ground line.
 #pragma once
 
@@ -9,6 +9,7 @@ namespace game {
 
 // His centre may reach either screen edge and go no further.
 inline constexpr double soldierPositionLimit = halfScreenWidth;
+inline constexpr double soldierFullHealth = 100;
 
 // positionX held within -soldierPositionLimit ... soldierPositionLimit.
 double KeepSoldierOnScreen(double positionX);
