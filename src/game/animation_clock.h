@@ -1,7 +1,7 @@
 // The animation clock of the soldier and the orcs alike: a body shows each frame until its
-// frameTimer, moved by tickSeconds per tick, reaches frameDuration (seven ticks for 0.1 s, since six
-// additions stay just below it), then moves on one frame. What a frame past a range's end becomes
-// is each body's own rule.
+// frameTimer, moved by tickSeconds per tick, reaches frameDuration (seven ticks for 0.1 s, since
+// six additions stay just below it), then moves on one frame. What a frame past a range's end
+// becomes is each body's own rule.
 #pragma once
 
 #include "game/constants.h"

@@ -25,7 +25,7 @@ enum PlayerState : int64_t {
 };
 
 class Game : public engine::Playable {
-public:
+  public:
     Game();
     ~Game() override;
 

@@ -23,7 +23,8 @@ struct SoundSource {
 
 // Opens and decodes one file and makes its player, with the failure line of whichever step fails.
 quell::Result<std::unique_ptr<engine::SoundPlayer>> makePlayer(engine::AudioContext& context,
-                                                          const SoundSource& source, bool loop) {
+                                                               const SoundSource& source,
+                                                               bool loop) {
     auto file = engine::SoundFile::Open(source.path);
     if (!file) {
         return quell::Fail(
@@ -42,8 +43,8 @@ quell::Result<std::unique_ptr<engine::SoundPlayer>> makePlayer(engine::AudioCont
     return player;
 }
 
-quell::Status setUp(Game& game, std::unique_ptr<engine::SoundPlayer>& slot, const SoundSource& source,
-                    double volume, bool music) {
+quell::Status setUp(Game& game, std::unique_ptr<engine::SoundPlayer>& slot,
+                    const SoundSource& source, double volume, bool music) {
     auto player = makePlayer(*game.audioContext, source, music);
     if (!player) {
         return quell::Fail(player.error());
@@ -83,7 +84,7 @@ quell::Status SetUpSound(Game& game) {
 void CloseSoundFiles(Game& game) {
     // The last opened first.
     for (engine::SoundPlayer* player : {game.orcDiePlayer.get(), game.orcHitPlayer.get(),
-                                   game.attackPlayer.get(), game.musicPlayer.get()}) {
+                                        game.attackPlayer.get(), game.musicPlayer.get()}) {
         if (player != nullptr) {
             player->CloseFile();
         }

@@ -385,7 +385,8 @@ std::string WriteCueMp3(const std::string& name) {
     return mp3;
 }
 
-std::unique_ptr<engine::SoundPlayer> CuePlayer(engine::AudioContext& context, const std::string& mp3) {
+std::unique_ptr<engine::SoundPlayer> CuePlayer(engine::AudioContext& context,
+                                               const std::string& mp3) {
     auto file = engine::SoundFile::Open(mp3);
     EXPECT_TRUE(file) << file.error().Text();
     auto stream = engine::SoundStream::DecodeMp3(std::move(*file));
