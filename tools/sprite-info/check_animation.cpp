@@ -109,7 +109,7 @@ void checkAnimation(const aseprite::File& file, Character character, const Anima
              .frames = pastEnd,
              .tag = name,
              .message = quell::Format(
-                 "%s past the last frame (%d): the game keeps the picture before on screen",
+                 "%s past the last frame (%d): the game keeps the previous picture on screen",
                  pastEnd.size() == 1 ? "lies" : "lie", frameCount - 1)});
     }
 }
