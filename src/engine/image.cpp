@@ -3,6 +3,7 @@
 #include "engine/image.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "engine/draw.h"
@@ -13,11 +14,21 @@ namespace {
 
 using detail::BytesPerPixel;
 
-// Turns R, G, B, A bytes into the engine's layout where they lie.
+// Turns R, G, B, A bytes into the engine's layout where they lie. Every frame advance of every
+// character makes a new picture, so on little-endian machines this is a swap of the red and blue
+// bytes in a form the compiler vectorises.
 void packInPlace(std::vector<uint8_t>& bytes) {
-    for (size_t at = 0; at + BytesPerPixel <= bytes.size(); at += BytesPerPixel) {
-        const Color c{bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};
-        detail::StorePixel(bytes.data() + at, detail::Pack(c));
+    if constexpr (std::endian::native == std::endian::little) {
+        for (size_t at = 0; at + BytesPerPixel <= bytes.size(); at += BytesPerPixel) {
+            const detail::Pixel abgr = detail::LoadPixel(bytes.data() + at);
+            detail::StorePixel(bytes.data() + at,
+                               (abgr & 0xff00ff00) | (abgr >> 16 & 0xff) | (abgr & 0xff) << 16);
+        }
+    } else {
+        for (size_t at = 0; at + BytesPerPixel <= bytes.size(); at += BytesPerPixel) {
+            const Color c{bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};
+            detail::StorePixel(bytes.data() + at, detail::Pack(c));
+        }
     }
 }
 
