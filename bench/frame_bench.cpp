@@ -1,9 +1,9 @@
-// What a frame of the real game costs drawn on the CPU (machines without a GPU): a Game
-// made from the game's own assets with 0, 10, 100 and 1000 orcs spread across the field (walking,
-// some hurt, some dying, some flashing), one Update plus one Draw per frame, as the run loop does
-// them (the screen is cleared, drawn and the renderer's queue flushed). The floor is a frame that
-// draws only the background; every figure is printed as a ratio to the floor and to the 16.7 ms
-// frame budget. Update alone with 1000 orcs is measured too.
+// What a frame of the real game costs (drawn on the CPU, as on every machine): a Game made from
+// the game's own assets with 0, 10, 100 and 1000 orcs spread across the field (walking, some hurt,
+// some dying, some flashing), one Update plus one Draw per frame, as the run loop does them (the
+// screen is cleared and drawn). The floor is a frame that draws only the background; every figure
+// is printed as a ratio to the floor and to the 16.7 ms frame budget. Update alone with 1000 orcs
+// is measured too.
 //
 //   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] [--orcs N]
 //   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] --present [--hold]

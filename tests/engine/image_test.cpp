@@ -285,7 +285,7 @@ TEST_F(ImageTest, FillAndBlankImages) {
     }
     EXPECT_EQ(barPixels, 300 * 20);
 
-    // Filling a render target replaces everything drawn on it, alpha included.
+    // Filling an image drawn on replaces everything drawn on it, alpha included.
     screen->Fill({0, 0, 0, 0});
     EXPECT_EQ(screen->ReadPixels(), std::vector<uint8_t>(1536 * 1024 * 4, 0));
 }
