@@ -1,6 +1,8 @@
 // The run loop: events, then as many fixed ticks as real time asks for, then one drawn and
 // presented frame. Vsync paces it where the driver honours it; where frames come back much faster
-// than the display could show them, a sleep keeps the loop from spinning a core.
+// than the display could show them, a sleep keeps the loop from spinning a core. The events also
+// plug game controllers in and out; keyboard and controllers together make the held keys the game
+// reads.
 #include "engine/game_loop.h"
 
 #include <SDL.h>
@@ -11,7 +13,9 @@
 
 #include "common/format.h"
 #include "engine/audio_output.h"
+#include "engine/controllers.h"
 #include "engine/keyboard_state.h"
+#include "engine/log.h"
 #include "engine/sdl_lifetime.h"
 #include "engine/tick_clock.h"
 #include "engine/window.h"
@@ -40,22 +44,30 @@ double secondsSince(uint64_t start) {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// Handles the frame's events; false when the window is being closed.
-quell::Result<bool> handleEvents() {
+// What the frame's events leave for the loop to do.
+struct FrameEvents {
+    bool closing = false;
+};
+
+// Handles the frame's events and sets the held keys.
+quell::Result<FrameEvents> handleEvents(detail::Controllers& controllers) {
+    FrameEvents frame;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
-            return false;
+            frame.closing = true;
+            return frame;
         }
         if (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0) {
             detail::NoteAudioDeviceRemoved(event.adevice.which);
         }
+        controllers.Handle(event);
     }
-    detail::ReadKeyboard();
+    detail::UpdateHeldKeys(controllers.Held());
     if (auto audio = detail::CheckAudioOutput(); !audio) {
         return quell::Fail(audio.error());
     }
-    return true;
+    return frame;
 }
 
 detail::Size logicalSize(Playable& game, SDL_Window* window) {
@@ -80,14 +92,15 @@ quell::Status runFrames(Playable& game, detail::Window& window) {
     const double refreshRate = window.refreshRate > 0 ? window.refreshRate : defaultRefreshRate;
     const double shortestFrame = shortestFrameShare / refreshRate;
     std::unique_ptr<Image> screen;
+    detail::Controllers controllers;
     uint64_t last = SDL_GetPerformanceCounter();
     for (;;) {
         const uint64_t frameStart = SDL_GetPerformanceCounter();
-        auto open = handleEvents();
-        if (!open) {
-            return quell::Fail(open.error());
+        auto events = handleEvents(controllers);
+        if (!events) {
+            return quell::Fail(events.error());
         }
-        if (!*open) {
+        if (events->closing) {
             return {};
         }
         const uint64_t now = SDL_GetPerformanceCounter();
@@ -112,6 +125,17 @@ quell::Status runFrames(Playable& game, detail::Window& window) {
     }
 }
 
+// Without SDL's game controllers the keyboard still plays: a line says why no controller works.
+bool startControllers() {
+    // The face buttons by position (south, west), also on controllers labelled otherwise.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log("Game controllers cannot be used: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void SetWindowSize(int width, int height) {
@@ -133,7 +157,11 @@ quell::Status RunGame(Playable& game) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return quell::Fail(window.error());
     }
+    const bool controllers = startControllers();
     const quell::Status status = runFrames(game, *window);
+    if (controllers) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     detail::CloseWindow(*window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return status;
