@@ -1,8 +1,8 @@
 // The run loop: events, then as many fixed ticks as real time asks for, then one drawn and
 // presented frame. Vsync paces it where the driver honours it; where frames come back much faster
 // than the display could show them, a sleep keeps the loop from spinning a core. The events also
-// plug game controllers in and out; keyboard and controllers together make the held keys the game
-// reads.
+// switch fullscreen and plug game controllers in and out; keyboard and controllers together make
+// the held keys the game reads.
 #include "engine/game_loop.h"
 
 #include <SDL.h>
@@ -14,6 +14,7 @@
 #include "common/format.h"
 #include "engine/audio_output.h"
 #include "engine/controllers.h"
+#include "engine/fullscreen.h"
 #include "engine/keyboard_state.h"
 #include "engine/log.h"
 #include "engine/sdl_lifetime.h"
@@ -47,10 +48,17 @@ double secondsSince(uint64_t start) {
 // What the frame's events leave for the loop to do.
 struct FrameEvents {
     bool closing = false;
+    uint64_t switchingCounts = 0;  // spent switching between the window and fullscreen
 };
 
+uint64_t timedFullscreenSwitch(SDL_Window* window) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    detail::SwitchFullscreen(window);
+    return SDL_GetPerformanceCounter() - start;
+}
+
 // Handles the frame's events and sets the held keys.
-quell::Result<FrameEvents> handleEvents(detail::Controllers& controllers) {
+quell::Result<FrameEvents> handleEvents(detail::Window& window, detail::Controllers& controllers) {
     FrameEvents frame;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -60,6 +68,9 @@ quell::Result<FrameEvents> handleEvents(detail::Controllers& controllers) {
         }
         if (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0) {
             detail::NoteAudioDeviceRemoved(event.adevice.which);
+        }
+        if (event.type == SDL_KEYDOWN && detail::AsksForFullscreenSwitch(event.key)) {
+            frame.switchingCounts += timedFullscreenSwitch(window.window);
         }
         controllers.Handle(event);
     }
@@ -96,13 +107,17 @@ quell::Status runFrames(Playable& game, detail::Window& window) {
     uint64_t last = SDL_GetPerformanceCounter();
     for (;;) {
         const uint64_t frameStart = SDL_GetPerformanceCounter();
-        auto events = handleEvents(controllers);
+        auto events = handleEvents(window, controllers);
         if (!events) {
             return quell::Fail(events.error());
         }
         if (events->closing) {
             return {};
         }
+        // A switch can block for a while (a display or a window manager taking its time) and
+        // shows nothing meanwhile: the game pauses across it, rather than jumping ahead or
+        // dropping ticks when it is back, and goes on from where the player last saw it.
+        last += events->switchingCounts;
         const uint64_t now = SDL_GetPerformanceCounter();
         for (int ticks = clock.TicksDue(now - last); ticks > 0; --ticks) {
             if (auto status = game.Update(); !status) {
