@@ -6,24 +6,14 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/game_loop.h"
 #include "game/startup.h"
+#include "virtual_controller.h"
 
 namespace {
-
-// Plugs a virtual controller with SDL's standard layout in while the game runs.
-SDL_Joystick* plugInController() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual Pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-}
 
 // The game, with one step of a script run every tenth frame after its Draw; the window closes
 // after the last step.
@@ -67,31 +57,31 @@ TEST(ControllerPlayTest, AHeldStickWalksTheSoldierAndAButtonSwings) {
     game.orcs.clear();  // nothing to hurt the soldier and stop his walk
     game.spawnTimer = -1e9;
 
-    SDL_Joystick* pad = nullptr;
+    std::optional<enginetest::VirtualController> pad;
     double startX = 0;
-    ScriptedGame play(game,
-                      {
-                          [&] { ASSERT_NE(pad = plugInController(), nullptr) << SDL_GetError(); },
-                          [&] {
-                              startX = game.positionX;
-                              SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
-                          },
-                          [&] {
-                              EXPECT_TRUE(game.isWalking);
-                              EXPECT_TRUE(game.facingLeft);
-                              EXPECT_LT(game.positionX, startX - 20) << "walked from " << startX;
-                              SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
-                          },
-                          [&] {
-                              EXPECT_FALSE(game.isWalking);
-                              SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
-                          },
-                          [&] {
-                              EXPECT_TRUE(game.isAttacking);
-                              SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
-                          },
-                          [&] { SDL_JoystickClose(pad); },
-                      });
+    ScriptedGame play(
+        game, {
+                  [&] { EXPECT_TRUE(pad.emplace("Virtual Pad").Plugged()) << SDL_GetError(); },
+                  [&] {
+                      startX = game.positionX;
+                      pad->Stick(-32768);
+                  },
+                  [&] {
+                      EXPECT_TRUE(game.isWalking);
+                      EXPECT_TRUE(game.facingLeft);
+                      EXPECT_LT(game.positionX, startX - 20) << "walked from " << startX;
+                      pad->Stick(0);
+                  },
+                  [&] {
+                      EXPECT_FALSE(game.isWalking);
+                      pad->Button(SDL_CONTROLLER_BUTTON_A, true);
+                  },
+                  [&] {
+                      EXPECT_TRUE(game.isAttacking);
+                      pad->Button(SDL_CONTROLLER_BUTTON_A, false);
+                  },
+                  [&] { pad->Unplug(); },
+              });
     const quell::Status run = engine::RunGame(play);
     EXPECT_TRUE(run) << run.error().Text();
 }

@@ -13,6 +13,7 @@
 #include "engine/controller_mapping.h"
 #include "engine/game_loop.h"
 #include "engine/keyboard.h"
+#include "virtual_controller.h"
 
 namespace {
 
@@ -59,45 +60,6 @@ TEST(ControllerMappingTest, DpadOrStickWalksAndSouthOrWestSwings) {
         EXPECT_EQ(heldNames(engine::detail::KeysHeldBy(c.inputs)), c.held) << c.name;
     }
 }
-
-// A virtual controller with every button and axis of SDL's standard layout, in that order.
-class VirtualController {
-  public:
-    VirtualController() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Test Pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        joystick_ = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    }
-    VirtualController(const VirtualController&) = delete;
-    VirtualController& operator=(const VirtualController&) = delete;
-    ~VirtualController() { Unplug(); }
-    bool Plugged() const { return joystick_ != nullptr; }
-    void Stick(int16_t x) { SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, x); }
-    void Button(SDL_GameControllerButton button, bool down) {
-        SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
-    }
-    void Unplug() {
-        if (joystick_ == nullptr) {
-            return;
-        }
-        const SDL_JoystickID instance = SDL_JoystickInstanceID(joystick_);
-        SDL_JoystickClose(joystick_);
-        joystick_ = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == instance) {
-                SDL_JoystickDetachVirtual(i);
-            }
-        }
-    }
-
-  private:
-    SDL_Joystick* joystick_ = nullptr;
-};
 
 // Runs one step of a script per few frames, after checking the keys the previous step should hold
 // (input given in one frame is read in the next one's events); closes the window at the end.
@@ -164,9 +126,9 @@ std::string runLogged(ScriptedPlay& play) {
 }
 
 TEST_F(ControllerPlayTest, APluggedInControllerWalksAndSwingsUntilPulledOut) {
-    std::optional<VirtualController> pad;
+    std::optional<enginetest::VirtualController> pad;
     ScriptedPlay play({
-        {[&] { EXPECT_TRUE(pad.emplace().Plugged()) << SDL_GetError(); }, {}},
+        {[&] { EXPECT_TRUE(pad.emplace("Test Pad").Plugged()) << SDL_GetError(); }, {}},
         {[&] { pad->Stick(-32768); }, {Key::Left}},
         {[&] {
              pad->Stick(0);
