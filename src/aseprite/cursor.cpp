@@ -46,6 +46,13 @@ quell::Result<std::vector<uint8_t>> Cursor::ReadBytes(size_t count) {
         [count](const uint8_t* p) { return std::vector<uint8_t>(p, p + count); });
 }
 
+quell::Result<std::span<const uint8_t>> Cursor::ReadView(size_t count) {
+    if (count == 0) {
+        return std::span<const uint8_t>{};
+    }
+    return take(count).map([count](const uint8_t* p) { return std::span<const uint8_t>(p, count); });
+}
+
 quell::Status Cursor::Read(std::array<uint8_t, 3>& field) {
     auto p = take(field.size());
     if (!p) {

@@ -30,6 +30,8 @@ class Cursor {
 
     // Copies exactly `count` bytes; the length is checked before anything is reserved.
     quell::Result<std::vector<uint8_t>> ReadBytes(size_t count);
+    // Takes exactly `count` bytes as a view into the cursor's bytes, with the errors of ReadBytes.
+    quell::Result<std::span<const uint8_t>> ReadView(size_t count);
 
     void Skip(size_t count);
     size_t Remaining() const { return bytes_.size() - offset_; }
