@@ -2,8 +2,9 @@
 // floor of inflating the same cel streams alone. Three sprites: the game's soldier and orc (100 x
 // 100, 35 frames of one small cel each) and a large one made here with the sprite writer (512 x
 // 512, 6 frames of one full-canvas cel). The floor is libdeflate inflating each cel stream into a
-// buffer of the cel's size with one decompressor; zlib doing the same is shown beside it. The end
-// of the run prints every case as a multiple of its sprite's floor.
+// buffer of the cel's size with one decompressor; zlib doing the same is shown beside it. Frames
+// are composed either as new pictures (GetFrameImage) or into one kept picture (ComposeFrame, the
+// "Kept" cases). The end of the run prints every case as a multiple of its sprite's floor.
 //
 // `reader_bench --load-and-compose PATH` instead loads PATH, composes each frame once and exits:
 // a run small enough for a heap profiler to show the peak of one load and compose.
@@ -227,12 +228,45 @@ void composeOnly(benchmark::State& state, const std::string& name) {
     }
 }
 
+// Parse, then every frame composed into one kept picture, as a character's frame advances do.
+void parseAndComposeKept(benchmark::State& state, const std::string& name) {
+    const Sprite& s = sprite(name);
+    std::vector<uint8_t> canvas;
+    for (auto _ : state) {
+        auto file = aseprite::ParseFile(s.bytes);
+        if (!file) {
+            state.SkipWithError(file.error().Text().c_str());
+            break;
+        }
+        canvas.assign(size_t{file->Header.Width} * file->Header.Height * 4, 0);
+        aseprite::DrawnArea drawn;
+        for (int frame = 0; frame < s.frames; ++frame) {
+            drawn = file->ComposeFrame(frame, canvas, drawn).value_or(aseprite::DrawnArea{});
+            benchmark::DoNotOptimize(canvas.data());
+        }
+    }
+}
+
+void composeKeptOnly(benchmark::State& state, const std::string& name) {
+    const Sprite& s = sprite(name);
+    auto file = aseprite::ParseFile(s.bytes);
+    std::vector<uint8_t> canvas(size_t{file->Header.Width} * file->Header.Height * 4, 0);
+    aseprite::DrawnArea drawn;
+    for (auto _ : state) {
+        for (int frame = 0; frame < s.frames; ++frame) {
+            drawn = file->ComposeFrame(frame, canvas, drawn).value_or(aseprite::DrawnArea{});
+            benchmark::DoNotOptimize(canvas.data());
+        }
+    }
+}
+
 void registerCases() {
     using Case = void (*)(benchmark::State&, const std::string&);
     const std::pair<const char*, Case> cases[] = {
         {"LibdeflateFloor", libdeflateFloor}, {"ZlibFloor", zlibFloor},
         {"ParseAndCompose", parseAndCompose}, {"LoadAndCompose", loadAndCompose},
-        {"ComposeOnly", composeOnly},
+        {"ComposeOnly", composeOnly}, {"ParseAndComposeKept", parseAndComposeKept},
+        {"ComposeKeptOnly", composeKeptOnly},
     };
     for (const char* name : {"Soldier", "Orc", "Large"}) {
         for (const auto& [caseName, run] : cases) {
