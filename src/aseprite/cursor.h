@@ -3,6 +3,7 @@
 // there and never fails. Nothing ever reads past the end.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +18,22 @@ class Cursor {
   public:
     explicit Cursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
-    quell::Result<uint8_t> ReadU8();
-    quell::Result<uint16_t> ReadU16();
-    quell::Result<int16_t> ReadI16();
-    quell::Result<uint32_t> ReadU32();
+    quell::Result<uint8_t> ReadU8() {
+        return take(1).map([](const uint8_t* p) { return p[0]; });
+    }
+    quell::Result<uint16_t> ReadU16() {
+        return take(2).map(
+            [](const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); });
+    }
+    quell::Result<int16_t> ReadI16() {
+        return ReadU16().map([](uint16_t v) { return static_cast<int16_t>(v); });
+    }
+    quell::Result<uint32_t> ReadU32() {
+        return take(4).map([](const uint8_t* p) {
+            return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                   (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+        });
+    }
     // Field reads into an existing field, for records read field by field.
     quell::Status Read(uint8_t& field) { return assign(field, ReadU8()); }
     quell::Status Read(uint16_t& field) { return assign(field, ReadU16()); }
@@ -31,9 +44,15 @@ class Cursor {
     // Copies exactly `count` bytes; the length is checked before anything is reserved.
     quell::Result<std::vector<uint8_t>> ReadBytes(size_t count);
     // Takes exactly `count` bytes as a view into the cursor's bytes, with the errors of ReadBytes.
-    quell::Result<std::span<const uint8_t>> ReadView(size_t count);
+    quell::Result<std::span<const uint8_t>> ReadView(size_t count) {
+        if (count == 0) {
+            return std::span<const uint8_t>{};
+        }
+        return take(count).map(
+            [count](const uint8_t* p) { return std::span<const uint8_t>(p, count); });
+    }
 
-    void Skip(size_t count);
+    void Skip(size_t count) { offset_ += std::min(count, Remaining()); }
     size_t Remaining() const { return bytes_.size() - offset_; }
     std::span<const uint8_t> Rest() const { return bytes_.subspan(offset_); }
 
@@ -47,8 +66,18 @@ class Cursor {
         return {};
     }
 
-    // Takes `width` bytes for a field read, or reports why it cannot.
-    quell::Result<const uint8_t*> take(size_t width);
+    // Takes `width` bytes for a field read, or reports why it cannot. Inline, as every field read
+    // of every cel of every composed frame comes through here.
+    quell::Result<const uint8_t*> take(size_t width) {
+        if (Remaining() < width) {
+            return quell::Fail(endOfInput());
+        }
+        const uint8_t* start = bytes_.data() + offset_;
+        offset_ += width;
+        return start;
+    }
+    // "EOF" when no byte is left, "unexpected EOF" when some are.
+    quell::Error endOfInput() const;
 
     std::span<const uint8_t> bytes_;
     size_t offset_ = 0;
