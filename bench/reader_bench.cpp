@@ -44,7 +44,6 @@ struct CelStream {
 struct Sprite {
     sw::Bytes bytes;
     std::filesystem::path path;
-    int frames = 0;
     std::vector<CelStream> cels;
     size_t largestCel = 0;
 
@@ -84,7 +83,6 @@ std::unique_ptr<Sprite> spriteFrom(sw::Bytes bytes, const std::string& name) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), file.error().Text().c_str());
         std::exit(1);
     }
-    sprite->frames = static_cast<int>(file->Frames.size());
     sprite->cels = celStreams(*file);
     for (const CelStream& cel : sprite->cels) {
         sprite->largestCel = std::max(sprite->largestCel, cel.pixelBytes);
@@ -187,76 +185,78 @@ void zlibFloor(benchmark::State& state, const std::string& name) {
     }
 }
 
-void parseAndCompose(benchmark::State& state, const std::string& name) {
-    const Sprite& s = sprite(name);
-    for (auto _ : state) {
-        auto file = aseprite::ParseFile(s.bytes);
-        if (!file) {
-            state.SkipWithError(file.error().Text().c_str());
-            break;
-        }
-        for (int frame = 0; frame < s.frames; ++frame) {
-            auto picture = file->GetFrameImage(frame);
-            benchmark::DoNotOptimize(picture);
-        }
+void composeEveryFrame(const aseprite::File& file) {
+    for (size_t frame = 0; frame < file.Frames.size(); ++frame) {
+        auto picture = file.GetFrameImage(static_cast<int64_t>(frame));
+        benchmark::DoNotOptimize(picture);
     }
 }
 
-void loadAndCompose(benchmark::State& state, const std::string& name) {
-    const Sprite& s = sprite(name);
-    for (auto _ : state) {
-        auto file = aseprite::LoadFile(s.path.string());
-        if (!file) {
-            state.SkipWithError(file.error().Text().c_str());
-            break;
-        }
-        for (int frame = 0; frame < s.frames; ++frame) {
-            auto picture = file->GetFrameImage(frame);
-            benchmark::DoNotOptimize(picture);
-        }
+// Composes every frame into `canvas`, which holds what the last call drew in `drawn`.
+void composeEveryFrameKept(const aseprite::File& file, std::vector<uint8_t>& canvas,
+                           aseprite::DrawnArea& drawn) {
+    for (size_t frame = 0; frame < file.Frames.size(); ++frame) {
+        drawn = file.ComposeFrame(static_cast<int64_t>(frame), canvas, drawn)
+                    .value_or(aseprite::DrawnArea{});
+        benchmark::DoNotOptimize(canvas.data());
     }
 }
 
-void composeOnly(benchmark::State& state, const std::string& name) {
-    const Sprite& s = sprite(name);
-    auto file = aseprite::ParseFile(s.bytes);
-    for (auto _ : state) {
-        for (int frame = 0; frame < s.frames; ++frame) {
-            auto picture = file->GetFrameImage(frame);
-            benchmark::DoNotOptimize(picture);
-        }
-    }
+quell::Result<aseprite::File> parse(const Sprite& s) {
+    return aseprite::ParseFile(s.bytes);
 }
 
-// Parse, then every frame composed into one kept picture, as a character's frame advances do.
-void parseAndComposeKept(benchmark::State& state, const std::string& name) {
+quell::Result<aseprite::File> load(const Sprite& s) {
+    return aseprite::LoadFile(s.path.string());
+}
+
+// Loads the sprite anew each time, then composes every frame: as new pictures, or into one kept
+// picture that starts transparent, as a character's frame advances do.
+void loadThenCompose(benchmark::State& state, const std::string& name,
+                     quell::Result<aseprite::File> (*loadSprite)(const Sprite&), bool kept) {
     const Sprite& s = sprite(name);
     std::vector<uint8_t> canvas;
     for (auto _ : state) {
-        auto file = aseprite::ParseFile(s.bytes);
+        auto file = loadSprite(s);
         if (!file) {
             state.SkipWithError(file.error().Text().c_str());
             break;
         }
-        canvas.assign(size_t{file->Header.Width} * file->Header.Height * 4, 0);
-        aseprite::DrawnArea drawn;
-        for (int frame = 0; frame < s.frames; ++frame) {
-            drawn = file->ComposeFrame(frame, canvas, drawn).value_or(aseprite::DrawnArea{});
-            benchmark::DoNotOptimize(canvas.data());
+        if (kept) {
+            canvas.assign(size_t{file->Header.Width} * file->Header.Height * 4, 0);
+            aseprite::DrawnArea drawn;
+            composeEveryFrameKept(*file, canvas, drawn);
+        } else {
+            composeEveryFrame(*file);
         }
+    }
+}
+
+void parseAndCompose(benchmark::State& state, const std::string& name) {
+    loadThenCompose(state, name, parse, false);
+}
+
+void parseAndComposeKept(benchmark::State& state, const std::string& name) {
+    loadThenCompose(state, name, parse, true);
+}
+
+void loadAndCompose(benchmark::State& state, const std::string& name) {
+    loadThenCompose(state, name, load, false);
+}
+
+void composeOnly(benchmark::State& state, const std::string& name) {
+    auto file = parse(sprite(name));
+    for (auto _ : state) {
+        composeEveryFrame(*file);
     }
 }
 
 void composeKeptOnly(benchmark::State& state, const std::string& name) {
-    const Sprite& s = sprite(name);
-    auto file = aseprite::ParseFile(s.bytes);
+    auto file = parse(sprite(name));
     std::vector<uint8_t> canvas(size_t{file->Header.Width} * file->Header.Height * 4, 0);
     aseprite::DrawnArea drawn;
     for (auto _ : state) {
-        for (int frame = 0; frame < s.frames; ++frame) {
-            drawn = file->ComposeFrame(frame, canvas, drawn).value_or(aseprite::DrawnArea{});
-            benchmark::DoNotOptimize(canvas.data());
-        }
+        composeEveryFrameKept(*file, canvas, drawn);
     }
 }
 
@@ -320,10 +320,7 @@ int loadAndComposeOnce(const char* path) {
         std::fprintf(stderr, "%s\n", file.error().Text().c_str());
         return 1;
     }
-    for (size_t frame = 0; frame < file->Frames.size(); ++frame) {
-        auto picture = file->GetFrameImage(static_cast<int64_t>(frame));
-        benchmark::DoNotOptimize(picture);
-    }
+    composeEveryFrame(*file);
     return 0;
 }
 

@@ -53,12 +53,14 @@ size_t bytesPerPixel(uint16_t colorDepth) {
 quell::Result<CelHeader> readCelHeader(std::span<const uint8_t> body) {
     Cursor c(body);
     Cel cel;
-    quell::Status status = c.Read(cel.LayerIndex)
-                               .and_then([&] { return c.Read(cel.X); })
-                               .and_then([&] { return c.Read(cel.Y); })
-                               .and_then([&] { return c.Read(cel.Opacity); })
-                               .and_then([&] { return c.Read(cel.Type); })
-                               .and_then([&] { return c.Read(cel.ZIndex); });
+    quell::Status status = FieldReader(c)
+                               .Read(cel.LayerIndex)
+                               .Read(cel.X)
+                               .Read(cel.Y)
+                               .Read(cel.Opacity)
+                               .Read(cel.Type)
+                               .Read(cel.ZIndex)
+                               .Status();
     if (!status) {
         return quell::Fail(status.error());
     }
@@ -67,7 +69,7 @@ quell::Result<CelHeader> readCelHeader(std::span<const uint8_t> body) {
         return quell::Fail(quell::Format("unsupported cel type: %d", cel.Type),
                            ErrorUnsupportedCel);
     }
-    status = c.Read(cel.Width).and_then([&] { return c.Read(cel.Height); });
+    status = FieldReader(c).Read(cel.Width).Read(cel.Height).Status();
     if (!status) {
         return quell::Fail(status.error());
     }

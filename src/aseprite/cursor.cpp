@@ -6,7 +6,7 @@
 
 namespace aseprite {
 
-quell::Error Cursor::endOfInput() const {
+quell::Error Cursor::EndOfInput() const {
     if (Remaining() == 0) {
         return quell::Error("EOF", ErrorEOF);
     }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "common/error.h"
@@ -53,6 +54,36 @@ class Cursor {
     }
 
     void Skip(size_t count) { offset_ += std::min(count, Remaining()); }
+
+    // Reads a field when all its bytes are there; false, with nothing taken, when not.
+    template <typename Field>
+        requires std::is_integral_v<Field>
+    bool TryRead(Field& field) {
+        using Unsigned = std::make_unsigned_t<Field>;
+        if (Remaining() < sizeof(Field)) {
+            return false;
+        }
+        Unsigned value = 0;
+        for (size_t i = 0; i < sizeof(Field); ++i) {
+            value = static_cast<Unsigned>(value | static_cast<Unsigned>(bytes_[offset_ + i])
+                                                      << (8 * i));
+        }
+        offset_ += sizeof(Field);
+        field = static_cast<Field>(value);
+        return true;
+    }
+    bool TryRead(std::array<uint8_t, 3>& field) {
+        if (Remaining() < field.size()) {
+            return false;
+        }
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset_), field.size(),
+                    field.begin());
+        offset_ += field.size();
+        return true;
+    }
+
+    // "EOF" when no byte is left, "unexpected EOF" when some are.
+    quell::Error EndOfInput() const;
     size_t Remaining() const { return bytes_.size() - offset_; }
     std::span<const uint8_t> Rest() const { return bytes_.subspan(offset_); }
 
@@ -70,17 +101,46 @@ class Cursor {
     // of every cel of every composed frame comes through here.
     quell::Result<const uint8_t*> take(size_t width) {
         if (Remaining() < width) {
-            return quell::Fail(endOfInput());
+            return quell::Fail(EndOfInput());
         }
         const uint8_t* start = bytes_.data() + offset_;
         offset_ += width;
         return start;
     }
-    // "EOF" when no byte is left, "unexpected EOF" when some are.
-    quell::Error endOfInput() const;
 
     std::span<const uint8_t> bytes_;
     size_t offset_ = 0;
+};
+
+// Reads the fields of one record in order and remembers whether one did not fit; the reads and
+// skips after it then do nothing, and Status gives that field's end-of-input error. A plain
+// sequence of calls, and cheap: no result is made per field, and every spawning orc reads its
+// sprite file field by field.
+class FieldReader {
+  public:
+    explicit FieldReader(Cursor& cursor) : cursor_(cursor) {}
+
+    template <typename Field>
+    FieldReader& Read(Field& field) {
+        complete_ = complete_ && cursor_.TryRead(field);
+        return *this;
+    }
+    FieldReader& Skip(size_t count) {
+        if (complete_) {
+            cursor_.Skip(count);
+        }
+        return *this;
+    }
+    quell::Status Status() const {
+        if (complete_) {
+            return {};
+        }
+        return quell::Fail(cursor_.EndOfInput());
+    }
+
+  private:
+    Cursor& cursor_;
+    bool complete_ = true;
 };
 
 }  // namespace aseprite

@@ -78,28 +78,26 @@ quell::Result<File> parseContainer(std::span<const uint8_t> data) {
 
 quell::Result<Header> readHeader(Cursor& c) {
     Header h;
-    quell::Status status = c.Read(h.FileSize)
-                               .and_then([&] { return c.Read(h.MagicNumber); })
-                               .and_then([&] { return c.Read(h.Frames); })
-                               .and_then([&] { return c.Read(h.Width); })
-                               .and_then([&] { return c.Read(h.Height); })
-                               .and_then([&] { return c.Read(h.ColorDepth); })
-                               .and_then([&] { return c.Read(h.Flags); })
-                               .and_then([&] { return c.Read(h.Speed); })
-                               .and_then([&] {
-                                   c.Skip(8);
-                                   return c.Read(h.Transparent);
-                               })
-                               .and_then([&] {
-                                   c.Skip(3);
-                                   return c.Read(h.Colors);
-                               })
-                               .and_then([&] { return c.Read(h.PixelWidth); })
-                               .and_then([&] { return c.Read(h.PixelHeight); })
-                               .and_then([&] { return c.Read(h.GridX); })
-                               .and_then([&] { return c.Read(h.GridY); })
-                               .and_then([&] { return c.Read(h.GridWidth); })
-                               .and_then([&] { return c.Read(h.GridHeight); });
+    quell::Status status = FieldReader(c)
+                               .Read(h.FileSize)
+                               .Read(h.MagicNumber)
+                               .Read(h.Frames)
+                               .Read(h.Width)
+                               .Read(h.Height)
+                               .Read(h.ColorDepth)
+                               .Read(h.Flags)
+                               .Read(h.Speed)
+                               .Skip(8)  // reserved
+                               .Read(h.Transparent)
+                               .Skip(3)  // reserved
+                               .Read(h.Colors)
+                               .Read(h.PixelWidth)
+                               .Read(h.PixelHeight)
+                               .Read(h.GridX)
+                               .Read(h.GridY)
+                               .Read(h.GridWidth)
+                               .Read(h.GridHeight)
+                               .Status();
     if (!status) {
         return quell::Fail(status.error());
     }
@@ -110,14 +108,14 @@ quell::Result<Header> readHeader(Cursor& c) {
 quell::Result<Frame> readFrame(Cursor& c) {
     Frame frame;
     FrameHeader& h = frame.Header;
-    quell::Status status = c.Read(h.BytesInFrame)
-                               .and_then([&] { return c.Read(h.MagicNumber); })
-                               .and_then([&] { return c.Read(h.OldChunks); })
-                               .and_then([&] { return c.Read(h.Duration); })
-                               .and_then([&] {
-                                   c.Skip(2);
-                                   return c.Read(h.NewChunks);
-                               });
+    quell::Status status = FieldReader(c)
+                               .Read(h.BytesInFrame)
+                               .Read(h.MagicNumber)
+                               .Read(h.OldChunks)
+                               .Read(h.Duration)
+                               .Skip(2)  // reserved
+                               .Read(h.NewChunks)
+                               .Status();
     if (!status) {
         return quell::Fail(status.error());
     }
@@ -137,7 +135,7 @@ quell::Result<Frame> readFrame(Cursor& c) {
 
 quell::Result<Chunk> readChunk(Cursor& c) {
     Chunk chunk;
-    quell::Status status = c.Read(chunk.Size).and_then([&] { return c.Read(chunk.Type); });
+    quell::Status status = FieldReader(c).Read(chunk.Size).Read(chunk.Type).Status();
     if (!status) {
         return quell::Fail(status.error());
     }
