@@ -69,6 +69,11 @@ class Game : public engine::Playable {
 
     void handlePlayerInput();
     void updatePlayerAnimation();
+    // Replaces soldierSprite with the picture of currentFrame; keeps it when that cannot be made.
+    void composeSoldierFrame();
+    // Starts the animation of the soldier's current state (dying, hurt, attacking, walking or
+    // idle) again from the first frame of its range, and shows that frame.
+    void restartSoldierAnimation();
     void updatePlayerDeath();
     void updateOrcLogic();
     void spawnOrc();
