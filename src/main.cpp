@@ -7,6 +7,7 @@
 #include "engine/console.h"
 #include "engine/game_loop.h"
 #include "engine/log.h"
+#include "game/asset_watch.h"
 #include "game/command_line.h"
 #include "game/sound.h"
 #include "game/startup.h"
@@ -26,11 +27,14 @@ int main(int argc, char** argv) {
     engine::SetWindowSize(game::screenWidth, game::screenHeight);
     engine::SetWindowTitle(game::windowTitle);
 
+    // Stamped before start-up reads the files, so that a file saved meanwhile is read again.
+    auto watch = options->watchAssets ? game::StartWatchingAssets() : nullptr;
     auto started = game::StartUp();
     if (!started) {
         engine::Fatal("%s", started.error().Text().c_str());
     }
     game::Game& game = **started;
+    game.assetWatch = std::move(watch);
 
     if (auto run = engine::RunGame(game); !run) {
         engine::Fatal("%s", run.error().Text().c_str());
