@@ -16,9 +16,11 @@ std::string_view fileNameOf(std::string_view path) {
     return path.substr(path.rfind('/') + 1);
 }
 
-void read(Game& game, WatchedFile& file, bool reportFailure) {
+// Only the first failure after a good read is told: an editor that empties the file and then
+// writes it in pieces may give several bad reads in a row, and the art on show is the same.
+void read(Game& game, WatchedFile& file) {
     auto status = file.reload(game);
-    if (!status && reportFailure) {
+    if (!status && !file.lastReadFailed) {
         const std::string_view name = fileNameOf(file.path);
         engine::Log("Reload of %.*s failed: %s; keeping the current art",
                     static_cast<int>(name.size()), name.data(), status.error().Text().c_str());
@@ -38,14 +40,8 @@ bool changedSinceLastLook(WatchedFile& file) {
 }
 
 void readAfterChange(Game& game, WatchedFile& file) {
-    read(game, file, true);
+    read(game, file);
     file.ticksToSecondRead = assetSecondReadTicks;
-}
-
-// Catches the last bytes of a save that the first read came too early for, even when they left
-// size and time as they were. A failure already reported for this change is not reported again.
-void readOnceMore(Game& game, WatchedFile& file) {
-    read(game, file, !file.lastReadFailed);
 }
 
 }  // namespace
@@ -74,7 +70,9 @@ void WatchAssets(Game& game) {
         if (lookNow && changedSinceLastLook(file)) {
             readAfterChange(game, file);
         } else if (file.ticksToSecondRead > 0 && --file.ticksToSecondRead == 0) {
-            readOnceMore(game, file);
+            // Catches the last bytes of a save that the first read came too early for, even when
+            // they left size and time as they were.
+            read(game, file);
         }
     }
 }

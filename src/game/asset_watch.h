@@ -2,7 +2,8 @@
 // Orc.aseprite and background.png are looked at every quarter second of game time (one stat each,
 // counted in ticks on the game thread, no thread of our own), and a file whose size, time or
 // identity changed is read again. A read that fails keeps the art on show and logs one line.
-// Since an editor may still be writing, each change is read once more half a second later.
+// Since an editor may still be writing, each change is read once more half a second later, and
+// every later change is read too, until a read succeeds.
 #pragma once
 
 #include <array>
@@ -45,8 +46,9 @@ struct AssetWatch {
 // a file saved while the game was starting.
 std::unique_ptr<AssetWatch> StartWatchingAssets();
 
-// One tick of the watch: counts down to the next look and to any second read that is due. A
-// failed read logs "Reload of FILE failed: <error>; keeping the current art", once per change.
+// One tick of the watch: counts down to the next look and to any second read that is due. The
+// first failed read after a good one logs "Reload of FILE failed: <error>; keeping the current
+// art"; the reads that fail after it log nothing more.
 void WatchAssets(Game& game);
 
 }  // namespace game

@@ -315,22 +315,30 @@ TEST_F(AssetWatchTest, MissingFilesAreNamedAsStartUpNamesThem) {
         }));
 }
 
-// An editor writing in steps: every step the game looks at is a change, and the finished file is
-// the one shown.
-TEST_F(AssetWatchTest, AFileWrittenInStepsEndsWithTheFinishedArt) {
+// An editor that empties the file and writes it in steps: every step the game looks at is read,
+// one line tells that the file cannot be used, and the finished file is the one shown.
+TEST_F(AssetWatchTest, AFileWrittenInStepsLogsOneLineAndEndsWithTheFinishedArt) {
     const sw::Bytes saved = SavedSoldier();
     Tick(assetPollTicks);
-    WriteFile(soldierPath, FirstHalf(saved));
+    WriteFile(soldierPath, {});
     Tick(assetPollTicks);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_TRUE(logged[0].starts_with("Reload of Soldier.aseprite failed: failed to read frame"))
-        << logged[0];
+    WriteFile(soldierPath, FirstHalf(saved));
+    Tick(assetPollTicks + assetSecondReadTicks);
+    EXPECT_EQ(logged, std::vector{ReloadFailed("Soldier.aseprite", "failed to read header: EOF")});
     EXPECT_EQ(SoldierWidth(), soldierWidth);
 
     WriteFile(soldierPath, saved);
     Tick(assetPollTicks);
     EXPECT_EQ(SoldierWidth(), savedWidth);
     EXPECT_EQ(std::vector(logged.begin() + 1, logged.end()), savedLines);
+
+    // A good read starts the telling afresh.
+    WriteFile(soldierPath, FirstHalf(saved));
+    Tick(assetPollTicks);
+    ASSERT_EQ(logged.size(), 1 + savedLines.size() + 1);
+    EXPECT_TRUE(
+        logged.back().starts_with("Reload of Soldier.aseprite failed: failed to read frame"))
+        << logged.back();
 }
 
 // The second read, half a second after a change, catches bytes that left size and time as they
