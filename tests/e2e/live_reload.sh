@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Live reload of the art in the real game under its own Xvfb, started with --watch on a copy of the
-# assets, while the soldier keeps swinging at the first orc:
+# assets, while the soldier keeps swinging at the first orc. The orc file is removed first, so that
+# no other orc comes to end the game on a slow machine: one "Reload of Orc.aseprite failed" line,
+# and every later spawn fails with its own line, which the counts below leave aside. Then:
 #   1. the soldier file is replaced (renamed over) by one with his colours reordered: a screenshot
 #      shows the new colours and none of the old, and the start-up lines of the soldier come again;
 #   2. half of another recoloured file is written in place (emptied, then written): one "Reload
@@ -16,49 +18,14 @@ set -uo pipefail
 game=$(realpath "$1") probe=$(realpath "$2") recolour=$(realpath "$3") assets=$(realpath "$4")
 out=$(realpath -m "$5")
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/game.err" ] && { echo "--- the game's standard error:"; cat "$work/game.err"; }
-    exit 1
-}
+source "$(dirname "$0")/game_run.sh"
 
-for tool in Xvfb xdotool import convert compare; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
-done
-for file in Soldier.aseprite Orc.aseprite background.png soundtrack.mp3 attack.mp3 orc_hit.mp3 orc_die.mp3; do
-    [ -f "$assets/$file" ] || skip "the game's assets are not there yet ($assets/$file is missing)"
-done
+require_tools Xvfb xdotool import convert compare
+require_assets "$assets"
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    if [ -n "$game_pid" ]; then
-        # A game that does not end on TERM within five seconds is killed, so that a failure
-        # cannot leave the test waiting for it.
-        kill "$game_pid" 2>/dev/null
-        for _ in $(seq 50); do
-            kill -0 "$game_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -KILL "$game_pid" 2>/dev/null
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+start_work
 mkdir -p "$out"
 export SDL_AUDIODRIVER=dummy
-
-strip_dates() {
-    sed -E 's#^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ##' "$1"
-}
 
 # --- The command line, no window needed.
 status=0
@@ -101,7 +68,9 @@ wait "$probe_pid" || fail "the first frame never showed"
 # lives through the test.
 xdotool windowfocus --sync "$window" keydown space
 
-lines_logged() { strip_dates "$work/game.err" | wc -l; }
+# The log without its dates and the failed spawns.
+log() { strip_dates "$work/game.err" | grep -v '^Failed to create new orc: '; }
+lines_logged() { log | wc -l; }
 wait_for_lines() { # COUNT SECONDS: whether the log reaches COUNT lines in time
     local deadline=$((SECONDS + $2))
     while [ $SECONDS -lt "$deadline" ]; do
@@ -121,25 +90,32 @@ count() { # NAME COLOUR: pixels of exactly that colour in the screenshot
 colours() { # NAME: the three tunic counts, for messages
     echo "red $(count "$1" "$red"), blue $(count "$1" "$blue"), green $(count "$1" "$green")"
 }
-# Frames are drawn some ticks after a reload; the soldier stands in every one of them.
-settle() { sleep 0.5; }
+# Frames are drawn some ticks after a reload, later still on a busy machine.
+settle() { sleep 1; }
 
 wait_for_lines 6 30 || fail "the six start-up lines were not logged"
 shot first
 [ "$(count first "$red")" -gt 20 ] && [ "$(count first "$blue")" = 0 ] && [ "$(count first "$green")" = 0 ] ||
     fail "the first screenshot does not show the red tunic alone ($(colours first))"
-soldier_lines=$(strip_dates "$work/game.err" | head -n 6)
+soldier_lines=$(log | head -n 6)
 echo "ok: the game runs with --watch ($(colours first))"
+
+rm "$work/run/assets/Orc.aseprite"
+wait_for_lines 7 10 || fail "no line within 10 s of removing the orc file"
+line=$(log | sed -n 7p)
+[ "$line" = "Reload of Orc.aseprite failed: failed to read file: open assets/Orc.aseprite: No such file or directory; keeping the current art" ] ||
+    fail "removing the orc file logged \"$line\""
+echo "ok: the orc file removed: \"$line\""
 
 # 1. Replaced by rename, as many editors save.
 cp "$work/blue.aseprite" "$work/run/assets/Soldier.aseprite.saving"
 mv "$work/run/assets/Soldier.aseprite.saving" "$work/run/assets/Soldier.aseprite"
-wait_for_lines 12 10 || fail "no reload lines within 10 s of replacing the soldier"
+wait_for_lines 13 10 || fail "no reload lines within 10 s of replacing the soldier"
 settle
 shot recoloured
 [ "$(count recoloured "$blue")" -gt 20 ] && [ "$(count recoloured "$red")" = 0 ] ||
     fail "after the soldier was replaced the screenshot shows $(colours recoloured)"
-[ "$(strip_dates "$work/game.err" | sed -n 7,12p)" = "$soldier_lines" ] ||
+[ "$(log | sed -n 8,13p)" = "$soldier_lines" ] ||
     fail "the reload did not log the soldier's start-up lines again"
 echo "ok: the replaced soldier shows at once ($(colours recoloured))"
 
@@ -147,13 +123,13 @@ echo "ok: the replaced soldier shows at once ($(colours recoloured))"
 size=$(stat -c %s "$work/green.aseprite")
 half=$((size / 2))
 head -c "$half" "$work/green.aseprite" >"$work/run/assets/Soldier.aseprite"
-wait_for_lines 13 10 || fail "no line within 10 s of writing half of the soldier"
+wait_for_lines 14 10 || fail "no line within 10 s of writing half of the soldier"
 sleep 1.5  # past the second read of the change
 shot half
-line=$(strip_dates "$work/game.err" | sed -n 13p)
+line=$(log | sed -n 14p)
 [[ "$line" =~ ^Reload\ of\ Soldier\.aseprite\ failed:\ .+\;\ keeping\ the\ current\ art$ ]] ||
     fail "half a soldier file logged \"$line\""
-[ "$(lines_logged)" = 13 ] || fail "half a soldier file logged more than one line"
+[ "$(lines_logged)" = 14 ] || fail "half a soldier file logged more than one line"
 [ "$(count half "$blue")" -gt 20 ] && [ "$(count half "$green")" = 0 ] ||
     fail "with half a file written the screenshot shows $(colours half)"
 echo "ok: half a file: \"$line\"; the art stays ($(colours half))"
@@ -161,7 +137,7 @@ echo "ok: half a file: \"$line\"; the art stays ($(colours half))"
 # 3. The rest of it: the green soldier appears.
 tail -c +$((half + 1)) "$work/green.aseprite" >>"$work/run/assets/Soldier.aseprite"
 cmp -s "$work/green.aseprite" "$work/run/assets/Soldier.aseprite" || fail "the file was not finished"
-wait_for_lines 19 10 || fail "no reload lines within 10 s of finishing the file"
+wait_for_lines 20 10 || fail "no reload lines within 10 s of finishing the file"
 settle
 shot finished
 [ "$(count finished "$green")" -gt 20 ] && [ "$(count finished "$blue")" = 0 ] ||
@@ -170,13 +146,13 @@ echo "ok: the finished file shows ($(colours finished))"
 
 # 4. The background removed: one line, the picture stays, the game goes on.
 rm "$work/run/assets/background.png"
-wait_for_lines 20 10 || fail "no line within 10 s of removing the background"
+wait_for_lines 21 10 || fail "no line within 10 s of removing the background"
 sleep 1.5
 shot nobackground
-line=$(strip_dates "$work/game.err" | sed -n 20p)
+line=$(log | sed -n 21p)
 [ "$line" = "Reload of background.png failed: open assets/background.png: No such file or directory; keeping the current art" ] ||
     fail "removing the background logged \"$line\""
-[ "$(lines_logged)" = 20 ] || fail "removing the background logged more than one line"
+[ "$(lines_logged)" = 21 ] || fail "removing the background logged more than one line"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the background was removed"
 # A band of sky below the kill counter and above every character's frame.
 sky=1400x150+100+60
@@ -197,8 +173,8 @@ wait "$game_pid" || status=$?
 game_pid=""
 cp "$work/game.err" "$out/game.err"
 [ "$status" = 0 ] || fail "closing the window: exit status $status, not 0"
-[ "$(lines_logged)" = 20 ] || fail "more was logged after the background was removed"
-[ "$(grep -cE '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ' "$work/game.err")" = 20 ] ||
+[ "$(lines_logged)" = 21 ] || fail "more was logged after the background was removed"
+[ "$(grep -cvE '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ' "$work/game.err")" = 0 ] ||
     fail "a line lacks the date prefix, or something other than log lines was written"
 echo "ok: closing the window exits 0 with nothing more logged"
 echo "screenshots: $out/{first,recoloured,half,finished,nobackground}.png"
