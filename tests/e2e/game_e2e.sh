@@ -90,17 +90,9 @@ xdotool keyup Left
 import -window root "$work/walked-root.png"
 
 # Closing the window ends the game with status 0 and nothing more logged.
-"$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 10 s after its window was closed"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
+close_game "$window"
 cp "$work/game.err" "$out/game.err"
-[ "$status" = 0 ] || fail "closing the window: exit status $status, not 0"
+[ "$game_status" = 0 ] || fail "closing the window: exit status $game_status, not 0"
 
 # The window's part of a screenshot, and its raw RGB bytes for pixel look-ups.
 crop_window() {

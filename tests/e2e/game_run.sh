@@ -6,6 +6,8 @@
 #                                game ($game_pid) and the X server ($xvfb_pid) when they run
 #   require_tools TOOL...        skips unless every tool is installed
 #   require_assets ASSETS_DIR    skips unless every file the game reads is there
+#   close_game WINDOW            closes it as a window manager does ($probe) and waits for the game
+#                                to end; its exit status in $game_status
 #   strip_dates FILE             the log lines without their "YYYY/MM/DD HH:MM:SS " prefix; a line
 #                                without one is shown as it is
 skip() {
@@ -50,6 +52,17 @@ require_assets() {
     for file in Soldier.aseprite Orc.aseprite background.png soundtrack.mp3 attack.mp3 orc_hit.mp3 orc_die.mp3; do
         [ -f "$1/$file" ] || skip "the game's assets are not there yet ($1/$file is missing)"
     done
+}
+close_game() {
+    "$probe" close "$1" || fail "could not send WM_DELETE_WINDOW"
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 10 s after its window was closed"
+    game_status=0
+    wait "$game_pid" || game_status=$?
+    game_pid=""
 }
 strip_dates() {
     sed -E 's#^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ##' "$1"

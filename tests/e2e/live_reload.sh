@@ -163,16 +163,9 @@ convert "$out/nobackground.png" -crop $sky +repage "$work/sky-shown.png"
 echo "ok: the background removed: \"$line\"; the game goes on with it ($(colours nobackground))"
 
 xdotool keyup space
-"$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
+close_game "$window"
 cp "$work/game.err" "$out/game.err"
-[ "$status" = 0 ] || fail "closing the window: exit status $status, not 0"
+[ "$game_status" = 0 ] || fail "closing the window: exit status $game_status, not 0"
 [ "$(lines_logged)" = 21 ] || fail "more was logged after the background was removed"
 [ "$(grep -cvE '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ' "$work/game.err")" = 0 ] ||
     fail "a line lacks the date prefix, or something other than log lines was written"
