@@ -1,21 +1,40 @@
 // Quellbrook: start the game, run it until the window closes, and exit with the status the game's
-// end calls for. A fatal start-up failure or an error from the run loop logs one line and exits 1.
+// end calls for. A fatal start-up failure or an error from the run loop logs one line and exits 1;
+// a command line the game does not take prints the usage text and exits 2.
+#include <cstdio>
+#include <span>
+
 #include "engine/console.h"
 #include "engine/game_loop.h"
 #include "engine/log.h"
+#include "game/asset_watch.h"
+#include "game/command_line.h"
 #include "game/sound.h"
 #include "game/startup.h"
 
-int main() {
+int main(int argc, char** argv) {
+    auto options = game::ParseCommandLine(std::span<const char* const>(argv + 1, argv + argc));
+    if (!options) {
+        std::fprintf(stderr, "quellbrook: %s\n%s", options.error().Text().c_str(), game::usageText);
+        return game::usageExitStatus;
+    }
+    if (options->showUsage) {
+        std::fputs(game::usageText, stdout);
+        return 0;
+    }
+
     engine::DetachOwnConsole();
     engine::SetWindowSize(game::screenWidth, game::screenHeight);
     engine::SetWindowTitle(game::windowTitle);
 
+    // Stamped before start-up reads the files, so that a file saved meanwhile is read again.
+    auto watch = options->watchAssets ? game::StartWatchingAssets() : nullptr;
     auto started = game::StartUp();
     if (!started) {
         engine::Fatal("%s", started.error().Text().c_str());
     }
     game::Game& game = **started;
+    game.assetWatch = std::move(watch);
 
     if (auto run = engine::RunGame(game); !run) {
         engine::Fatal("%s", run.error().Text().c_str());

@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include "game/asset_watch.h"
+
 namespace game {
 
 // Every field starts zero, false or empty; StartUp gives them their start values.
@@ -11,6 +13,9 @@ quell::Status Game::Update() {
     updatePlayerAnimation();  // the next frame every 0.1 s; ends attacks and the hurt animation
     updatePlayerDeath();      // the dying soldier's flashing and the end of the game
     updateOrcLogic();         // spawns, the orcs' own updates, sword hits and touches
+    if (assetWatch) {
+        WatchAssets(*this);  // reloads art files changed on disk, with --watch only
+    }
     return {};
 }
 

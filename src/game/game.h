@@ -17,6 +17,8 @@
 
 namespace game {
 
+struct AssetWatch;
+
 enum PlayerState : int64_t {
     PlayerStateAlive = 0,
     PlayerStateHurt = 1,
@@ -61,14 +63,22 @@ class Game : public engine::Playable {
     int64_t orcsKilled = 0;
     double spawnTimer = 0;
     double spawnInterval = 0;
+    // Null unless the game was started to watch its art files for changes (--watch).
+    std::unique_ptr<AssetWatch> assetWatch;
 
-    // One tick: input, animation, death, orcs, in that order. Always succeeds.
+    // One tick: input, animation, death, orcs, in that order, then the art files when they are
+    // watched. Always succeeds.
     quell::Status Update() override;
     void Draw(engine::Image& screen) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
 
     void handlePlayerInput();
     void updatePlayerAnimation();
+    // Replaces soldierSprite with the picture of currentFrame; keeps it when that cannot be made.
+    void composeSoldierFrame();
+    // Starts the animation of the soldier's current state (dying, hurt, attacking, walking or
+    // idle) again from the first frame of its range, and shows that frame.
+    void restartSoldierAnimation();
     void updatePlayerDeath();
     void updateOrcLogic();
     void spawnOrc();

@@ -13,8 +13,6 @@
 namespace game {
 namespace {
 
-constexpr const char* orcSpritePath = "assets/Orc.aseprite";
-
 constexpr double patrolReach = 150;  // either side of where it was made; nothing walks it
 constexpr double hurtSeconds = 0.5;
 constexpr double deathSeconds = 3.0;

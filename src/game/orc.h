@@ -23,6 +23,7 @@ enum OrcState : int64_t {
     OrcStateDeath = 5,
 };
 
+inline constexpr const char* orcSpritePath = "assets/Orc.aseprite";
 inline constexpr int64_t orcFullHealth = 3;  // the third accepted hit kills
 
 struct Orc {

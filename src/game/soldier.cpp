@@ -119,10 +119,31 @@ void Game::updatePlayerAnimation() {
         currentFrame = idleFrameStart;
     }
 
+    composeSoldierFrame();
+}
+
+void Game::composeSoldierFrame() {
     // A frame that cannot be composed leaves the previous picture on screen.
     if (auto sprite = asepriteFile.GetFrameImage(currentFrame).and_then(imageFromPicture)) {
         soldierSprite = std::move(*sprite);
     }
+}
+
+void Game::restartSoldierAnimation() {
+    // The same order of precedence as the animation step's range rules.
+    if (playerState == PlayerStateDying) {
+        currentFrame = deathFrameStart;
+    } else if (playerState == PlayerStateHurt) {
+        currentFrame = hurtFrameStart;
+    } else if (isAttacking) {
+        currentFrame = attackFrameStart;
+    } else if (isWalking) {
+        currentFrame = walkFrameStart;
+    } else {
+        currentFrame = idleFrameStart;
+    }
+    frameTimer = 0;
+    composeSoldierFrame();
 }
 
 void Game::updatePlayerDeath() {

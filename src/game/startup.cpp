@@ -32,32 +32,6 @@ constexpr std::array<AnimationTag, 5> soldierAnimations = {{
 
 constexpr double firstOrcX = 300;
 
-// Names compare byte for byte, and the last tag of a name wins.
-void lookUpAnimationRanges(Game& game) {
-    std::array<const aseprite::Tag*, soldierAnimations.size()> found{};
-    for (const aseprite::Tag& tag : game.asepriteFile.Tags) {
-        for (size_t i = 0; i < soldierAnimations.size(); ++i) {
-            if (tag.Name == soldierAnimations[i].tagName) {
-                found[i] = &tag;
-            }
-        }
-    }
-    for (size_t i = 0; i < soldierAnimations.size(); ++i) {
-        const AnimationTag& animation = soldierAnimations[i];
-        if (found[i] != nullptr) {
-            game.*animation.start = found[i]->FromFrame;
-            game.*animation.end = found[i]->ToFrame;
-            engine::Log("Found %s animation: frames %lld-%lld", animation.reportedName,
-                        static_cast<long long>(game.*animation.start),
-                        static_cast<long long>(game.*animation.end));
-        } else {
-            game.*animation.start = animation.fallbackStart;
-            game.*animation.end = animation.fallbackEnd;
-            engine::Log("Warning: %s animation tag not found", animation.reportedName);
-        }
-    }
-}
-
 void setStartValues(Game& game) {
     game.currentFrame = game.idleFrameStart;
     game.frameDuration = animationFrameSeconds;
@@ -85,6 +59,38 @@ quell::Error failure(const char* prefix, quell::Error cause) {
 
 }  // namespace
 
+// Names compare byte for byte, and the last tag of a name wins.
+void lookUpAnimationRanges(Game& game) {
+    std::array<const aseprite::Tag*, soldierAnimations.size()> found{};
+    for (const aseprite::Tag& tag : game.asepriteFile.Tags) {
+        for (size_t i = 0; i < soldierAnimations.size(); ++i) {
+            if (tag.Name == soldierAnimations[i].tagName) {
+                found[i] = &tag;
+            }
+        }
+    }
+    for (size_t i = 0; i < soldierAnimations.size(); ++i) {
+        const AnimationTag& animation = soldierAnimations[i];
+        if (found[i] != nullptr) {
+            game.*animation.start = found[i]->FromFrame;
+            game.*animation.end = found[i]->ToFrame;
+            engine::Log("Found %s animation: frames %lld-%lld", animation.reportedName,
+                        static_cast<long long>(game.*animation.start),
+                        static_cast<long long>(game.*animation.end));
+        } else {
+            game.*animation.start = animation.fallbackStart;
+            game.*animation.end = animation.fallbackEnd;
+            engine::Log("Warning: %s animation tag not found", animation.reportedName);
+        }
+    }
+}
+
+void logLoadedSoldierFile(const Game& game) {
+    const aseprite::Header& header = game.asepriteFile.Header;
+    engine::Log("Loaded Aseprite file: %dx%d, %d frames, %d bpp", header.Width, header.Height,
+                header.Frames, header.ColorDepth);
+}
+
 quell::Result<std::unique_ptr<Game>> StartUp() {
     auto game = std::make_unique<Game>();
 
@@ -93,13 +99,13 @@ quell::Result<std::unique_ptr<Game>> StartUp() {
         return quell::Fail(sound.error());
     }
 
-    auto background = loadImageFromFile("assets/background.png");
+    auto background = loadImageFromFile(backgroundPath);
     if (!background) {
         return quell::Fail(failure("Failed to load background.png: ", background.error()));
     }
     game->backgroundImage = std::move(*background);
 
-    auto soldierFile = aseprite::LoadFile("assets/Soldier.aseprite");
+    auto soldierFile = aseprite::LoadFile(soldierSpritePath);
     if (!soldierFile) {
         return quell::Fail(failure("Failed to load Soldier.aseprite: ", soldierFile.error()));
     }
@@ -122,9 +128,7 @@ quell::Result<std::unique_ptr<Game>> StartUp() {
     }
     game->orcs.push_back(std::move(*firstOrc));
 
-    const aseprite::Header& header = game->asepriteFile.Header;
-    engine::Log("Loaded Aseprite file: %dx%d, %d frames, %d bpp", header.Width, header.Height,
-                header.Frames, header.ColorDepth);
+    logLoadedSoldierFile(*game);
     return game;
 }
 

@@ -11,9 +11,18 @@
 namespace game {
 
 inline constexpr const char* windowTitle = "Quellbrook - Aseprite Loading";
+inline constexpr const char* backgroundPath = "assets/background.png";
+inline constexpr const char* soldierSpritePath = "assets/Soldier.aseprite";
 
 // A game ready for its first tick, after logging the five animation lines and the sprite line.
 // On failure the error's text is the whole line to log before exiting with status 1.
 quell::Result<std::unique_ptr<Game>> StartUp();
+
+// Sets the soldier's five animation ranges from the tags of his sprite file, or their fallbacks,
+// and logs one line for each, as start-up does.
+void lookUpAnimationRanges(Game& game);
+
+// The start-up line that reports the soldier file's canvas, frames and colour depth.
+void logLoadedSoldierFile(const Game& game);
 
 }  // namespace game

@@ -10,34 +10,12 @@ set -uo pipefail
 
 game=$(realpath "$1") probe=$(realpath "$2") assets=$(realpath "$3") out=$(realpath -m "$4")
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/game.err" ] && { echo "--- the game's standard error:"; cat "$work/game.err"; }
-    exit 1
-}
+source "$(dirname "$0")/game_run.sh"
 
-for tool in Xvfb xdotool import convert compare od; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
-done
-for file in Soldier.aseprite Orc.aseprite background.png soundtrack.mp3 attack.mp3 orc_hit.mp3 orc_die.mp3; do
-    [ -f "$assets/$file" ] || skip "the game's assets are not there yet ($assets/$file is missing)"
-done
+require_tools Xvfb xdotool import convert compare od
+require_assets "$assets"
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+start_work
 mkdir -p "$out"
 
 # Our own X server on a free display; -br gives a black root, so the first frame stands out.
@@ -46,11 +24,6 @@ start_xvfb "$work" -br || fail "$xvfb_error"
 DISPLAY=$xvfb_display
 export DISPLAY
 export SDL_AUDIODRIVER=dummy
-
-# Log lines without their "YYYY/MM/DD HH:MM:SS " prefix; a line without one is reported as is.
-strip_dates() {
-    sed -E 's#^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ##' "$1"
-}
 
 # Runs the game to its end in a copy of the assets changed by `prepare`; prints status and log.
 run_failing_start() {
@@ -117,17 +90,9 @@ xdotool keyup Left
 import -window root "$work/walked-root.png"
 
 # Closing the window ends the game with status 0 and nothing more logged.
-"$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 10 s after its window was closed"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
+close_game "$window"
 cp "$work/game.err" "$out/game.err"
-[ "$status" = 0 ] || fail "closing the window: exit status $status, not 0"
+[ "$game_status" = 0 ] || fail "closing the window: exit status $game_status, not 0"
 
 # The window's part of a screenshot, and its raw RGB bytes for pixel look-ups.
 crop_window() {

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Live reload of the art in the real game under its own Xvfb, started with --watch on a copy of the
+# assets, while the soldier keeps swinging at the first orc. The orc file is removed first, so that
+# no other orc comes to end the game on a slow machine: one "Reload of Orc.aseprite failed" line,
+# and every later spawn fails with its own line, which the counts below leave aside. Then:
+#   1. the soldier file is replaced (renamed over) by one with his colours reordered: a screenshot
+#      shows the new colours and none of the old, and the start-up lines of the soldier come again;
+#   2. half of another recoloured file is written in place (emptied, then written): one "Reload
+#      ... failed" line, and the art on show stays;
+#   3. the rest of the file is written: its colours appear;
+#   4. the background is removed: one line, the picture stays and the game goes on.
+# Closing the window then ends the game with status 0 and nothing else logged. Before that, a
+# command line the game does not take gets the usage text and exit status 2.
+# Screenshots go to OUTPUT_DIR. Exit status 77: skipped.
+# Usage: live_reload.sh GAME XPROBE RECOLOURED_SOLDIER ASSETS_DIR OUTPUT_DIR
+set -uo pipefail
+
+game=$(realpath "$1") probe=$(realpath "$2") recolour=$(realpath "$3") assets=$(realpath "$4")
+out=$(realpath -m "$5")
+
+source "$(dirname "$0")/game_run.sh"
+
+require_tools Xvfb xdotool import convert compare
+require_assets "$assets"
+
+start_work
+mkdir -p "$out"
+export SDL_AUDIODRIVER=dummy
+
+# --- The command line, no window needed.
+status=0
+env -u DISPLAY "$game" --wtach >"$work/usage.out" 2>"$work/usage.err" || status=$?
+[ "$status" = 2 ] || fail "an unknown argument: exit status $status, not 2"
+[ ! -s "$work/usage.out" ] && grep -qx 'quellbrook: unknown argument: --wtach' "$work/usage.err" &&
+    grep -q '^usage: quellbrook \[--watch\]$' "$work/usage.err" ||
+    fail "an unknown argument printed: $(cat "$work/usage.out" "$work/usage.err")"
+status=0
+env -u DISPLAY "$game" --help >"$work/usage.out" 2>"$work/usage.err" || status=$?
+[ "$status" = 0 ] && [ ! -s "$work/usage.err" ] && grep -q '^usage: quellbrook' "$work/usage.out" ||
+    fail "--help: exit status $status, printed $(cat "$work/usage.out" "$work/usage.err")"
+echo "ok: an unknown argument gets the usage text and status 2; --help prints it"
+
+# --- The art: the game's soldier with his red tunic made blue, and another with it made green.
+"$recolour" "$work/blue.aseprite" gbr && "$recolour" "$work/green.aseprite" brg ||
+    fail "recoloured_soldier could not write the soldiers"
+red='#A8323F' blue='#323FA8' green='#3FA832'  # the tunic's middle tone in each
+
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work" -br || fail "$xvfb_error"
+DISPLAY=$xvfb_display
+export DISPLAY
+
+mkdir -p "$work/run"
+cp -r "$assets" "$work/run/assets"
+screenWidth=1536 screenHeight=1024
+windowX=$(((1920 - screenWidth) / 2)) windowY=$(((1200 - screenHeight) / 2))
+"$probe" wait-pixel $((windowX + 620)) $((windowY + 970)) 00ff00 90000 >/dev/null &
+probe_pid=$!
+sleep 0.2
+# Leak checking off for the windowed run only, as in game_e2e.sh.
+(cd "$work/run" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    exec "$game" --watch >"$work/game.out" 2>"$work/game.err") &
+game_pid=$!
+window=$(timeout 60 xdotool search --sync --name '^Quellbrook - Aseprite Loading$' | head -n 1)
+[ -n "$window" ] || fail "no game window appeared"
+wait "$probe_pid" || fail "the first frame never showed"
+# The first orc comes from the right, where he faces: a held Space keeps him swinging, so that he
+# lives through the test.
+xdotool windowfocus --sync "$window" keydown space
+
+# The log without its dates and the failed spawns.
+log() { strip_dates "$work/game.err" | grep -v '^Failed to create new orc: '; }
+lines_logged() { log | wc -l; }
+wait_for_lines() { # COUNT SECONDS: whether the log reaches COUNT lines in time
+    local deadline=$((SECONDS + $2))
+    while [ $SECONDS -lt "$deadline" ]; do
+        [ "$(lines_logged)" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+shot() { # NAME: the window's part of the screen, in OUTPUT_DIR
+    import -window root "$work/$1-root.png"
+    convert "$work/$1-root.png" -crop "${screenWidth}x$screenHeight+$windowX+$windowY" +repage "$out/$1.png"
+}
+count() { # NAME COLOUR: pixels of exactly that colour in the screenshot
+    convert "$out/$1.png" -depth 8 -format %c histogram:info:- |
+        awk -v colour="$2" 'toupper($0) ~ colour { sub(":", "", $1); n += $1 } END { print n + 0 }'
+}
+colours() { # NAME: the three tunic counts, for messages
+    echo "red $(count "$1" "$red"), blue $(count "$1" "$blue"), green $(count "$1" "$green")"
+}
+# Frames are drawn some ticks after a reload, later still on a busy machine.
+settle() { sleep 1; }
+
+wait_for_lines 6 30 || fail "the six start-up lines were not logged"
+shot first
+[ "$(count first "$red")" -gt 20 ] && [ "$(count first "$blue")" = 0 ] && [ "$(count first "$green")" = 0 ] ||
+    fail "the first screenshot does not show the red tunic alone ($(colours first))"
+soldier_lines=$(log | head -n 6)
+echo "ok: the game runs with --watch ($(colours first))"
+
+rm "$work/run/assets/Orc.aseprite"
+wait_for_lines 7 10 || fail "no line within 10 s of removing the orc file"
+line=$(log | sed -n 7p)
+[ "$line" = "Reload of Orc.aseprite failed: failed to read file: open assets/Orc.aseprite: No such file or directory; keeping the current art" ] ||
+    fail "removing the orc file logged \"$line\""
+echo "ok: the orc file removed: \"$line\""
+
+# 1. Replaced by rename, as many editors save.
+cp "$work/blue.aseprite" "$work/run/assets/Soldier.aseprite.saving"
+mv "$work/run/assets/Soldier.aseprite.saving" "$work/run/assets/Soldier.aseprite"
+wait_for_lines 13 10 || fail "no reload lines within 10 s of replacing the soldier"
+settle
+shot recoloured
+[ "$(count recoloured "$blue")" -gt 20 ] && [ "$(count recoloured "$red")" = 0 ] ||
+    fail "after the soldier was replaced the screenshot shows $(colours recoloured)"
+[ "$(log | sed -n 8,13p)" = "$soldier_lines" ] ||
+    fail "the reload did not log the soldier's start-up lines again"
+echo "ok: the replaced soldier shows at once ($(colours recoloured))"
+
+# 2. Half of a file, written in place: one line, the blue soldier stays.
+size=$(stat -c %s "$work/green.aseprite")
+half=$((size / 2))
+head -c "$half" "$work/green.aseprite" >"$work/run/assets/Soldier.aseprite"
+wait_for_lines 14 10 || fail "no line within 10 s of writing half of the soldier"
+sleep 1.5  # past the second read of the change
+shot half
+line=$(log | sed -n 14p)
+[[ "$line" =~ ^Reload\ of\ Soldier\.aseprite\ failed:\ .+\;\ keeping\ the\ current\ art$ ]] ||
+    fail "half a soldier file logged \"$line\""
+[ "$(lines_logged)" = 14 ] || fail "half a soldier file logged more than one line"
+[ "$(count half "$blue")" -gt 20 ] && [ "$(count half "$green")" = 0 ] ||
+    fail "with half a file written the screenshot shows $(colours half)"
+echo "ok: half a file: \"$line\"; the art stays ($(colours half))"
+
+# 3. The rest of it: the green soldier appears.
+tail -c +$((half + 1)) "$work/green.aseprite" >>"$work/run/assets/Soldier.aseprite"
+cmp -s "$work/green.aseprite" "$work/run/assets/Soldier.aseprite" || fail "the file was not finished"
+wait_for_lines 20 10 || fail "no reload lines within 10 s of finishing the file"
+settle
+shot finished
+[ "$(count finished "$green")" -gt 20 ] && [ "$(count finished "$blue")" = 0 ] ||
+    fail "after the file was finished the screenshot shows $(colours finished)"
+echo "ok: the finished file shows ($(colours finished))"
+
+# 4. The background removed: one line, the picture stays, the game goes on.
+rm "$work/run/assets/background.png"
+wait_for_lines 21 10 || fail "no line within 10 s of removing the background"
+sleep 1.5
+shot nobackground
+line=$(log | sed -n 21p)
+[ "$line" = "Reload of background.png failed: open assets/background.png: No such file or directory; keeping the current art" ] ||
+    fail "removing the background logged \"$line\""
+[ "$(lines_logged)" = 21 ] || fail "removing the background logged more than one line"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the background was removed"
+# A band of sky below the kill counter and above every character's frame.
+sky=1400x150+100+60
+convert "$assets/background.png" -crop $sky +repage "$work/sky-picture.png"
+convert "$out/nobackground.png" -crop $sky +repage "$work/sky-shown.png"
+[ "$(compare -metric AE "$work/sky-picture.png" "$work/sky-shown.png" null: 2>&1 | cut -d' ' -f1)" = 0 ] ||
+    fail "the background is no longer drawn after its file was removed"
+echo "ok: the background removed: \"$line\"; the game goes on with it ($(colours nobackground))"
+
+xdotool keyup space
+close_game "$window"
+cp "$work/game.err" "$out/game.err"
+[ "$game_status" = 0 ] || fail "closing the window: exit status $game_status, not 0"
+[ "$(lines_logged)" = 21 ] || fail "more was logged after the background was removed"
+[ "$(grep -cvE '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ' "$work/game.err")" = 0 ] ||
+    fail "a line lacks the date prefix, or something other than log lines was written"
+echo "ok: closing the window exits 0 with nothing more logged"
+echo "screenshots: $out/{first,recoloured,half,finished,nobackground}.png"

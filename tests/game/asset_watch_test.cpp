@@ -1,0 +1,415 @@
+// The art files watched while the game runs: Update driven tick by tick over a temporary assets
+// folder whose files the tests save, damage, remove and rename as an editor would.
+#include "game/asset_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/keyboard.h"
+#include "game/game.h"
+#include "game/image_loader.h"
+#include "game/startup.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using namespace shelltest;
+using engine::Key;
+using game::assetPollTicks;
+using game::assetSecondReadTicks;
+
+constexpr const char* soldierPath = "assets/Soldier.aseprite";
+constexpr const char* orcPath = "assets/Orc.aseprite";
+constexpr const char* backgroundPath = "assets/background.png";
+
+// The art the game starts with is 4 pixels wide; what the artist saves next is 6 wide, so every
+// picture tells which file it came from.
+constexpr int savedWidth = 6;
+
+const std::vector<sw::TagSpec> savedTags = {
+    {.name = "Idle", .from = 1, .to = 2},      {.name = "Walk", .from = 3, .to = 8},
+    {.name = "Attack02", .from = 9, .to = 10}, {.name = "Hurt", .from = 11, .to = 12},
+    {.name = "Death", .from = 13, .to = 15},
+};
+const std::vector<std::string> savedLines = {
+    "Found Idle animation: frames 1-2",      "Found Walk animation: frames 3-8",
+    "Found Attack01 animation: frames 9-10", "Found Hurt animation: frames 11-12",
+    "Found Death animation: frames 13-15",   "Loaded Aseprite file: 6x3, 22 frames, 32 bpp",
+};
+
+sw::Bytes SavedSoldier(const std::vector<sw::TagSpec>& tags = savedTags) {
+    return SoldierSprite(soldierFrames, tags, savedWidth);
+}
+
+std::string ReloadFailed(const std::string& file, const std::string& error) {
+    return "Reload of " + file + " failed: " + error + "; keeping the current art";
+}
+
+sw::Bytes FirstHalf(const sw::Bytes& bytes) {
+    return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)};
+}
+
+// Keys start released; the game is the soldier's with the files below on disk, watched from the
+// start.
+class AssetWatchTest : public AssetDirTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(AssetDirTest::SetUp());
+        StartAfresh();
+    }
+    void TearDown() override {
+        engine::ReleaseAllKeys();
+        AssetDirTest::TearDown();
+    }
+
+    // The files as the game starts with them, and a new game watching them; for tables of cases.
+    void StartAfresh() {
+        engine::ReleaseAllKeys();
+        WriteFile(soldierPath, SoldierSprite(soldierFrames, {}));  // the file SoldierGame parses
+        WriteFile(orcPath, SoldierSprite(2, {}));
+        WriteFile(backgroundPath, PngBytes(16, 8, BackgroundPicture(16, 8)));
+        game = SoldierGame();
+        auto background = game::loadImageFromFile(backgroundPath);
+        ASSERT_TRUE(background);
+        game->backgroundImage = std::move(*background);
+        game->assetWatch = game::StartWatchingAssets();
+        logged.clear();
+    }
+
+    // Runs ticks and keeps what they logged.
+    void Tick(int64_t ticks = 1) {
+        testing::internal::CaptureStderr();
+        for (int64_t i = 0; i < ticks; ++i) {
+            if (!game->Update()) {
+                ADD_FAILURE() << "Update failed";
+            }
+        }
+        const auto lines = LoggedLines(testing::internal::GetCapturedStderr());
+        logged.insert(logged.end(), lines.begin(), lines.end());
+    }
+
+    static void RunUnwatched(game::Game& unwatched, int64_t ticks) {
+        for (int64_t i = 0; i < ticks; ++i) {
+            ASSERT_TRUE(unwatched.Update());
+        }
+    }
+
+    // Up to the tick before the watch next looks at the files.
+    void TickUntilLook() { Tick(game->assetWatch->ticksToPoll - 1); }
+
+    // Ticks until the soldier's file is one that is `width` wide; how many it took.
+    int64_t TicksUntilSoldierIs(int width, int64_t limit) {
+        for (int64_t ticks = 1; ticks <= limit; ++ticks) {
+            Tick();
+            if (game->asepriteFile.Header.Width == width) {
+                return ticks;
+            }
+        }
+        return -1;
+    }
+
+    int SoldierWidth() const { return game->soldierSprite->Width(); }
+
+    std::unique_ptr<game::Game> game;
+    std::vector<std::string> logged;
+};
+
+// What the soldier is doing when the file changes, and the range his animation starts again at.
+struct StateCase {
+    const char* name;
+    std::function<void(game::Game&)> enter;
+    std::vector<Key> held;
+    int64_t restartFrame;
+};
+
+TEST_F(AssetWatchTest, SavedSoldierShowsInHisCurrentStateFromTheStartOfItsRange) {
+    const std::vector<StateCase> cases = {
+        {"idle", [](game::Game&) {}, {}, 1},
+        {"walking", [](game::Game& g) { g.isWalking = true; }, {Key::Left}, 3},
+        {"attacking", [](game::Game& g) { g.isAttacking = true; }, {}, 9},
+        {"hurt", [](game::Game& g) { g.playerState = game::PlayerStateHurt; }, {}, 11},
+        {"dying",
+         [](game::Game& g) {
+             g.playerState = game::PlayerStateDying;
+             g.deathTimer = 3;
+         },
+         {},
+         13},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(StartAfresh());
+        for (Key key : c.held) {
+            engine::SetKeyPressed(key, true);
+        }
+        // The same ticks for a game that watches nothing: what his state would be anyway.
+        auto reference = SoldierGame();
+        const int64_t ticksBefore = game->assetWatch->ticksToPoll - 1;
+        auto enter = [&](game::Game& g) {
+            c.enter(g);
+            g.currentFrame += 2;  // somewhere inside the old range
+            g.frameTimer = 0.05;
+        };
+        Tick(ticksBefore);
+        RunUnwatched(*reference, ticksBefore);
+        enter(*game);
+        enter(*reference);
+        WriteFile(soldierPath, SavedSoldier());
+        logged.clear();
+
+        Tick();
+        RunUnwatched(*reference, 1);
+        EXPECT_EQ(logged, savedLines);
+        EXPECT_EQ(game->idleFrameStart, 1);
+        EXPECT_EQ(game->deathFrameEnd, 15);
+        EXPECT_EQ(game->currentFrame, c.restartFrame);
+        EXPECT_EQ(game->frameTimer, 0);
+        EXPECT_EQ(SoldierWidth(), savedWidth);
+        EXPECT_EQ(FrameShown(*game->soldierSprite), c.restartFrame);
+        // His state is kept; only the animation starts again.
+        EXPECT_EQ(game->playerState, reference->playerState);
+        EXPECT_EQ(game->isWalking, reference->isWalking);
+        EXPECT_EQ(game->isAttacking, reference->isAttacking);
+        EXPECT_EQ(game->facingLeft, reference->facingLeft);
+        EXPECT_EQ(game->positionX, reference->positionX);
+        EXPECT_EQ(game->playerHealth, reference->playerHealth);
+        EXPECT_EQ(game->deathTimer, reference->deathTimer);
+        EXPECT_EQ(game->flashTimer, reference->flashTimer);
+    }
+}
+
+// Whatever the tick of the save, the game shows it within half a second, and only once.
+TEST_F(AssetWatchTest, ASaveShowsWithinHalfASecondAtAnyTick) {
+    for (int64_t offset = 0; offset < assetPollTicks; ++offset) {
+        SCOPED_TRACE(offset);
+        ASSERT_NO_FATAL_FAILURE(StartAfresh());
+        Tick(offset);
+        WriteFile(soldierPath, SavedSoldier());
+        const int64_t ticks = TicksUntilSoldierIs(savedWidth, 60);
+        EXPECT_GE(ticks, 1);
+        EXPECT_LE(static_cast<double>(ticks) * game::tickSeconds, 0.5);
+        Tick(2 * assetSecondReadTicks);  // the second read finds the same file: nothing more
+        EXPECT_EQ(logged, savedLines);
+    }
+}
+
+// The animation runs on as it would in a game that watches nothing.
+TEST_F(AssetWatchTest, AFileSavedUnchangedOrLeftAloneChangesNothing) {
+    auto reference = SoldierGame();
+    const int64_t ticks = 3 * assetPollTicks + 3 * assetSecondReadTicks;
+    RunUnwatched(*reference, ticks);
+    Tick(3 * assetPollTicks);
+    WriteFile(soldierPath, SoldierSprite(soldierFrames, {}));
+    Tick(3 * assetSecondReadTicks);
+    EXPECT_TRUE(logged.empty());
+    EXPECT_EQ(game->currentFrame, reference->currentFrame);
+    EXPECT_EQ(game->frameTimer, reference->frameTimer);
+    EXPECT_EQ(FrameShown(*game->soldierSprite), FrameShown(*reference->soldierSprite));
+}
+
+TEST_F(AssetWatchTest, WithoutTheWatchNothingIsReadAgain) {
+    game->assetWatch.reset();
+    Tick(assetPollTicks);
+    WriteFile(soldierPath, SavedSoldier());
+    fs::remove(backgroundPath);
+    Tick(3 * assetSecondReadTicks);
+    EXPECT_TRUE(logged.empty());
+    EXPECT_EQ(game->asepriteFile.Header.Width, soldierWidth);
+    EXPECT_EQ(SoldierWidth(), soldierWidth);
+}
+
+// How a file can be unusable when the game reads it again, made from a good version of it.
+struct BadFile {
+    const char* name;
+    std::function<void(const char* path, const sw::Bytes& good)> spoil;
+};
+
+const std::vector<BadFile> badFiles = {
+    {"missing", [](const char* path, const sw::Bytes&) { fs::remove(path); }},
+    {"empty", [](const char* path, const sw::Bytes&) { WriteFile(path, {}); }},
+    {"half-written",
+     [](const char* path, const sw::Bytes& good) { WriteFile(path, FirstHalf(good)); }},
+    {"damaged",
+     [](const char* path, const sw::Bytes& good) {
+         sw::Bytes bytes = good;
+         for (size_t i = bytes.size() / 2; i < bytes.size(); ++i) {
+             bytes[i] ^= 0x5A;
+         }
+         WriteFile(path, bytes);
+     }},
+    {"another format",
+     [](const char* path, const sw::Bytes&) {
+         WriteFile(path, std::string(path).ends_with(".png")
+                             ? SavedSoldier()
+                             : PngBytes(2, 2, BackgroundPicture(2, 2)));
+     }},
+};
+
+// Each watched file, what a good new version of it is, and the error the game's own reader gives
+// for the file as it lies on disk.
+struct WatchedCase {
+    const char* file;
+    const char* path;
+    std::function<sw::Bytes()> good;
+    std::function<std::string()> readerError;
+};
+
+const std::vector<WatchedCase> watchedFiles = {
+    {"Soldier.aseprite", soldierPath, [] { return SavedSoldier(); },
+     [] { return aseprite::LoadFile(soldierPath).error().Text(); }},
+    {"Orc.aseprite", orcPath, [] { return SoldierSprite(2, {}, savedWidth); },
+     [] { return game::NewOrc(0, 0).error().Text(); }},
+    {"background.png", backgroundPath, [] { return PngBytes(24, 8, BackgroundPicture(24, 8)); },
+     [] { return game::loadImageFromFile(backgroundPath).error().Text(); }},
+};
+
+// A bad file keeps the art on show and logs one line, however long it stays bad; the next good
+// save is used.
+TEST_F(AssetWatchTest, AnUnusableFileKeepsTheArtAndLogsOneLineUntilItIsFixed) {
+    for (const WatchedCase& watched : watchedFiles) {
+        for (const BadFile& bad : badFiles) {
+            SCOPED_TRACE(std::string(watched.file) + " " + bad.name);
+            ASSERT_NO_FATAL_FAILURE(StartAfresh());
+            const engine::Image* background = game->backgroundImage.get();
+            const aseprite::File soldierFile = game->asepriteFile;
+            Tick(assetPollTicks);
+            const sw::Bytes good = watched.good();
+            bad.spoil(watched.path, good);
+            Tick(assetPollTicks + 3 * assetSecondReadTicks);
+            EXPECT_EQ(logged, std::vector{ReloadFailed(watched.file, watched.readerError())});
+            EXPECT_EQ(SoldierWidth(), soldierWidth);
+            EXPECT_EQ(game->backgroundImage.get(), background);
+            EXPECT_EQ(game->asepriteFile, soldierFile);
+            EXPECT_EQ(game->idleFrameEnd, SoldierRanges{}.idle.end);
+
+            WriteFile(watched.path, good);
+            Tick(assetPollTicks);
+            const std::string file = watched.file;
+            EXPECT_EQ(SoldierWidth(), file == "Soldier.aseprite" ? savedWidth : soldierWidth);
+            EXPECT_EQ(game->backgroundImage->Width(), file == "background.png" ? 24 : 16);
+            EXPECT_EQ(logged.size(), 1 + (file == "Soldier.aseprite" ? savedLines.size() : 0));
+        }
+    }
+}
+
+TEST_F(AssetWatchTest, MissingFilesAreNamedAsStartUpNamesThem) {
+    fs::remove(soldierPath);
+    fs::remove(backgroundPath);
+    fs::remove(orcPath);
+    Tick(assetPollTicks);
+    EXPECT_EQ(
+        logged,
+        (std::vector<std::string>{
+            ReloadFailed("Soldier.aseprite",
+                         "failed to read file: open "
+                         "assets/Soldier.aseprite: No such file or "
+                         "directory"),
+            ReloadFailed("Orc.aseprite",
+                         "failed to read file: open assets/Orc.aseprite: No such file or "
+                         "directory"),
+            ReloadFailed("background.png", "open assets/background.png: No such file or directory"),
+        }));
+}
+
+// An editor that empties the file and writes it in steps: every step the game looks at is read,
+// one line tells that the file cannot be used, and the finished file is the one shown.
+TEST_F(AssetWatchTest, AFileWrittenInStepsLogsOneLineAndEndsWithTheFinishedArt) {
+    const sw::Bytes saved = SavedSoldier();
+    Tick(assetPollTicks);
+    WriteFile(soldierPath, {});
+    Tick(assetPollTicks);
+    WriteFile(soldierPath, FirstHalf(saved));
+    Tick(assetPollTicks + assetSecondReadTicks);
+    EXPECT_EQ(logged, std::vector{ReloadFailed("Soldier.aseprite", "failed to read header: EOF")});
+    EXPECT_EQ(SoldierWidth(), soldierWidth);
+
+    WriteFile(soldierPath, saved);
+    Tick(assetPollTicks);
+    EXPECT_EQ(SoldierWidth(), savedWidth);
+    EXPECT_EQ(std::vector(logged.begin() + 1, logged.end()), savedLines);
+
+    // A good read starts the telling afresh.
+    WriteFile(soldierPath, FirstHalf(saved));
+    Tick(assetPollTicks);
+    ASSERT_EQ(logged.size(), 1 + savedLines.size() + 1);
+    EXPECT_TRUE(
+        logged.back().starts_with("Reload of Soldier.aseprite failed: failed to read frame"))
+        << logged.back();
+}
+
+// The second read, half a second after a change, catches bytes that left size and time as they
+// were: after a failed read, and after a read that came while the editor was still writing but
+// happened to parse.
+TEST_F(AssetWatchTest, TheSecondReadCatchesWhatTheFirstCameTooEarlyFor) {
+    auto sameStampRewrite = [](const sw::Bytes& bytes) {
+        const auto modified = fs::last_write_time(soldierPath);
+        ASSERT_EQ(fs::file_size(soldierPath), bytes.size());
+        WriteFile(soldierPath, bytes);
+        fs::last_write_time(soldierPath, modified);
+    };
+    sw::Bytes damaged = SavedSoldier();
+    damaged[4] ^= 0xFF;
+    TickUntilLook();
+    WriteFile(soldierPath, damaged);
+    Tick();
+    ASSERT_EQ(logged.size(), 1u);
+    sameStampRewrite(SavedSoldier());
+    Tick(assetSecondReadTicks - 1);
+    EXPECT_EQ(SoldierWidth(), soldierWidth);
+    Tick();
+    EXPECT_EQ(SoldierWidth(), savedWidth);
+    EXPECT_EQ(std::vector(logged.begin() + 1, logged.end()), savedLines);
+
+    // Three files of one size, told apart by the start of the idle tag: the one in use (1), what
+    // a read during the save finds (2), and the finished save (0).
+    std::vector<sw::TagSpec> early = savedTags;
+    early[0].from = 2;
+    std::vector<sw::TagSpec> finished = savedTags;
+    finished[0].from = 0;
+    TickUntilLook();
+    WriteFile(soldierPath, SavedSoldier(early));
+    fs::last_write_time(soldierPath, fs::last_write_time(soldierPath) + std::chrono::seconds(1));
+    Tick();
+    EXPECT_EQ(game->idleFrameStart, 2);
+    sameStampRewrite(SavedSoldier(finished));
+    Tick(assetSecondReadTicks - 1);
+    EXPECT_EQ(game->idleFrameStart, 2);
+    Tick();
+    EXPECT_EQ(game->idleFrameStart, 0);
+}
+
+// A save that renames a new file over the old one is seen even when size and time match.
+TEST_F(AssetWatchTest, AFileRenamedOverTheOldOneIsSeenWhenSizeAndTimeMatch) {
+    std::vector<sw::TagSpec> other = savedTags;
+    other[0].from = 0;
+    WriteFile(soldierPath, SavedSoldier());
+    game->assetWatch = game::StartWatchingAssets();
+    WriteFile("assets/Soldier.aseprite.new", SavedSoldier(other));
+    ASSERT_EQ(fs::file_size("assets/Soldier.aseprite.new"), fs::file_size(soldierPath));
+    fs::last_write_time("assets/Soldier.aseprite.new", fs::last_write_time(soldierPath));
+    fs::rename("assets/Soldier.aseprite.new", soldierPath);
+    Tick(assetPollTicks);
+    EXPECT_EQ(game->idleFrameStart, 0);
+    EXPECT_EQ(SoldierWidth(), savedWidth);
+}
+
+// Orcs made after a save wear the new file; orcs on the field keep theirs.
+TEST_F(AssetWatchTest, OrcsSpawnedAfterASaveWearTheNewFile) {
+    game->spawnOrc();
+    ASSERT_EQ(game->orcs.size(), 1u);
+    Tick(assetPollTicks);
+    WriteFile(orcPath, SoldierSprite(2, {}, savedWidth));
+    Tick(assetPollTicks);
+    game->spawnOrc();
+    ASSERT_EQ(game->orcs.size(), 2u);
+    EXPECT_EQ(game->orcs[0]->asepriteFile.Header.Width, soldierWidth);
+    EXPECT_EQ(game->orcs[0]->sprite->Width(), soldierWidth);
+    EXPECT_EQ(game->orcs[1]->asepriteFile.Header.Width, savedWidth);
+    EXPECT_TRUE(logged.empty());
+}
+
+}  // namespace
