@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/animation_clock.h"
+#include "game/character_frame.h"
 #include "game/constants.h"
 #include "game/death_flashing.h"
 #include "game/soldier.h"
@@ -130,14 +131,7 @@ void advanceAnimation(Orc& orc) {
         return;
     }
     wrapFrameIntoRange(orc);
-    // A frame that cannot be composed (a range past the file's last frame) keeps the old picture.
-    auto picture = orc.asepriteFile.GetFrameImage(orc.currentFrame);
-    if (!picture) {
-        return;
-    }
-    if (auto image = imageOf(*picture)) {
-        orc.sprite = std::move(image);
-    }
+    composeFrameInto(orc.sprite, orc.asepriteFile, orc.currentFrame);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include "engine/keyboard.h"
 #include "engine/log.h"
 #include "game/animation_clock.h"
+#include "game/character_frame.h"
 #include "game/death_flashing.h"
 #include "game/game.h"
-#include "game/image_loader.h"
 #include "game/sound.h"
 
 namespace game {
@@ -123,10 +123,7 @@ void Game::updatePlayerAnimation() {
 }
 
 void Game::composeSoldierFrame() {
-    // A frame that cannot be composed leaves the previous picture on screen.
-    if (auto sprite = asepriteFile.GetFrameImage(currentFrame).and_then(imageFromPicture)) {
-        soldierSprite = std::move(*sprite);
-    }
+    composeFrameInto(soldierSprite, asepriteFile, currentFrame);
 }
 
 void Game::restartSoldierAnimation() {

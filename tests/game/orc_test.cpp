@@ -9,6 +9,7 @@
 
 #include "aseprite/aseprite.h"
 #include "orc_fixture.h"
+#include "picture_mark.h"
 
 namespace {
 
@@ -125,12 +126,12 @@ using OrcAnimation = orctest::OrcFiles;
 TEST_F(OrcAnimation, AdvancesOnEverySeventhUpdateWithANewPicture) {
     auto orc = MakeOrc(0);
     ASSERT_TRUE(orc);
-    const engine::Image* first = orc->sprite.get();
+    picture_mark::Mark(*orc->sprite);
     RunUpdates(*orc, 6);
-    EXPECT_EQ(orc->sprite.get(), first);
+    EXPECT_FALSE(picture_mark::ComposedSinceMarked(*orc->sprite));
     EXPECT_EQ(orc->currentFrame, orctest::walkStart);
     RunUpdates(*orc, 1);
-    EXPECT_NE(orc->sprite.get(), first);
+    EXPECT_TRUE(picture_mark::ComposedSinceMarked(*orc->sprite));
     EXPECT_EQ(orc->currentFrame, orctest::walkStart + 1);
     EXPECT_EQ(orc->frameTimer, 0);
 
@@ -318,7 +319,9 @@ TEST_F(OrcDeath, FlashesSixTimesAndAsksForRemovalOnTheLastVanish) {
     bool visible = true;
     int64_t vanishes = 0;
     for (int n = 1; n <= 251; ++n) {
-        const engine::Image* before = orc->sprite.get();
+        if (n % 7 == 0) {
+            picture_mark::Mark(*orc->sprite);
+        }
         ASSERT_TRUE(orc->Update(farRight));
         if (auto toggle = toggles.find(n); toggle != toggles.end()) {
             visible = toggle->second;
@@ -331,7 +334,7 @@ TEST_F(OrcDeath, FlashesSixTimesAndAsksForRemovalOnTheLastVanish) {
         ASSERT_FALSE(orc->IsAlive());
         if (n % 7 == 0) {
             // The death range 14..15 holds its last frame, composed anew at every advance.
-            EXPECT_NE(orc->sprite.get(), before) << "update " << n;
+            EXPECT_TRUE(picture_mark::ComposedSinceMarked(*orc->sprite)) << "update " << n;
             EXPECT_EQ(orc->currentFrame, orctest::deathEnd);
             EXPECT_EQ(FrameShown(*orc->sprite), orctest::deathEnd);
         }

@@ -8,6 +8,7 @@
 
 #include "engine/keyboard.h"
 #include "game/game.h"
+#include "picture_mark.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -58,15 +59,17 @@ class PlayerTest : public testing::Test {
 
 // Idle 0-3: a new frame every seventh tick, composed afresh, wrapping after frame 3 is shown.
 TEST_F(PlayerTest, SevenTicksPerFrame) {
-    const engine::Image* previous = game->soldierSprite.get();
     for (int tick = 1; tick <= 30; ++tick) {
+        picture_mark::Mark(*game->soldierSprite);
         Tick();
+        const bool advanced = tick % 7 == 0;
+        ASSERT_EQ(picture_mark::ComposedSinceMarked(*game->soldierSprite), advanced)
+            << "tick " << tick;
         const int64_t frame = (tick / 7) % 4;
         ASSERT_EQ(game->currentFrame, frame) << "tick " << tick;
-        ASSERT_EQ(Shown(), frame) << "tick " << tick;
-        const bool advanced = tick % 7 == 0;
-        ASSERT_EQ(game->soldierSprite.get() != previous, advanced) << "tick " << tick;
-        previous = game->soldierSprite.get();
+        if (advanced) {
+            ASSERT_EQ(Shown(), frame) << "tick " << tick;
+        }
     }
 }
 
@@ -192,11 +195,13 @@ TEST_F(PlayerTest, OneFrameIdleRangeComposesTheSameFrameAtEveryAdvance) {
     ranges.idle = {5, 5};
     game = SoldierGame(ranges);
     for (int advance = 1; advance <= 3; ++advance) {
-        const engine::Image* before = game->soldierSprite.get();
-        Tick(7);
+        Tick(6);
+        picture_mark::Mark(*game->soldierSprite);
+        Tick();
         EXPECT_EQ(game->currentFrame, 5);
+        EXPECT_TRUE(picture_mark::ComposedSinceMarked(*game->soldierSprite))
+            << "advance " << advance;
         EXPECT_EQ(Shown(), 5);
-        EXPECT_NE(game->soldierSprite.get(), before) << "advance " << advance;
     }
 }
 
