@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/animation_clock.h"
+#include "game/animation_tags.h"
 #include "game/character_frame.h"
 #include "game/constants.h"
 #include "game/death_flashing.h"
@@ -23,19 +24,19 @@ constexpr double knockbackDecay = 0.9;
 // The orc's collision box: the middle 80 x 80 of its sprite's placed box, whatever the frame.
 constexpr double boxSize = 80;
 
-// The six animation tags of the orc file, matched byte for byte: only "Death" has a capital.
+// The six animation tags of the orc file and where each range is stored.
 struct RangeTag {
-    std::string_view name;
+    AnimationTag tag;
     int64_t Orc::*start;
     int64_t Orc::*end;
 };
 constexpr RangeTag rangeTags[] = {
-    {"idle", &Orc::idleFrameStart, &Orc::idleFrameEnd},
-    {"walk", &Orc::walkFrameStart, &Orc::walkFrameEnd},
-    {"attack01", &Orc::attack01FrameStart, &Orc::attack01FrameEnd},
-    {"attack02", &Orc::attack02FrameStart, &Orc::attack02FrameEnd},
-    {"hurt", &Orc::hurtFrameStart, &Orc::hurtFrameEnd},
-    {"Death", &Orc::deathFrameStart, &Orc::deathFrameEnd},
+    {orcIdleTag, &Orc::idleFrameStart, &Orc::idleFrameEnd},
+    {orcWalkTag, &Orc::walkFrameStart, &Orc::walkFrameEnd},
+    {orcAttack01Tag, &Orc::attack01FrameStart, &Orc::attack01FrameEnd},
+    {orcAttack02Tag, &Orc::attack02FrameStart, &Orc::attack02FrameEnd},
+    {orcHurtTag, &Orc::hurtFrameStart, &Orc::hurtFrameEnd},
+    {orcDeathTag, &Orc::deathFrameStart, &Orc::deathFrameEnd},
 };
 
 // A drawable image of a composed frame; null only if the framework cannot make one.
@@ -159,7 +160,7 @@ quell::Result<std::unique_ptr<Orc>> NewOrc(double x, double y) {
 void Orc::initializeAnimationRanges() {
     for (const aseprite::Tag& tag : asepriteFile.Tags) {
         for (const RangeTag& range : rangeTags) {
-            if (tag.Name == range.name) {
+            if (tag.Name == range.tag.name) {
                 this->*range.start = tag.FromFrame;
                 this->*range.end = tag.ToFrame;
             }

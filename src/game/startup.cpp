@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "game/animation_tags.h"
 #include "game/image_loader.h"
 #include "game/soldier.h"
 #include "game/sound.h"
@@ -11,23 +12,21 @@
 namespace game {
 namespace {
 
-// One of the soldier's animations: the tag that names its frames, where the range is stored, and
-// what start-up says about it. The attack is drawn from "Attack02" but reported as Attack01.
-struct AnimationTag {
-    const char* tagName;
+// One of the soldier's animations: its tag, where the range is stored, and what start-up calls
+// it.
+struct SoldierAnimation {
+    AnimationTag tag;
     const char* reportedName;
     int64_t Game::*start;
     int64_t Game::*end;
-    int64_t fallbackStart;
-    int64_t fallbackEnd;
 };
 
-constexpr std::array<AnimationTag, 5> soldierAnimations = {{
-    {"Idle", "Idle", &Game::idleFrameStart, &Game::idleFrameEnd, 0, 0},
-    {"Walk", "Walk", &Game::walkFrameStart, &Game::walkFrameEnd, 6, 13},
-    {"Attack02", "Attack01", &Game::attackFrameStart, &Game::attackFrameEnd, 14, 19},
-    {"Hurt", "Hurt", &Game::hurtFrameStart, &Game::hurtFrameEnd, 20, 25},
-    {"Death", "Death", &Game::deathFrameStart, &Game::deathFrameEnd, 26, 31},
+constexpr std::array<SoldierAnimation, 5> soldierAnimations = {{
+    {soldierIdleTag, "Idle", &Game::idleFrameStart, &Game::idleFrameEnd},
+    {soldierWalkTag, "Walk", &Game::walkFrameStart, &Game::walkFrameEnd},
+    {soldierAttackTag, "Attack01", &Game::attackFrameStart, &Game::attackFrameEnd},
+    {soldierHurtTag, "Hurt", &Game::hurtFrameStart, &Game::hurtFrameEnd},
+    {soldierDeathTag, "Death", &Game::deathFrameStart, &Game::deathFrameEnd},
 }};
 
 constexpr double firstOrcX = 300;
@@ -64,13 +63,13 @@ void lookUpAnimationRanges(Game& game) {
     std::array<const aseprite::Tag*, soldierAnimations.size()> found{};
     for (const aseprite::Tag& tag : game.asepriteFile.Tags) {
         for (size_t i = 0; i < soldierAnimations.size(); ++i) {
-            if (tag.Name == soldierAnimations[i].tagName) {
+            if (tag.Name == soldierAnimations[i].tag.name) {
                 found[i] = &tag;
             }
         }
     }
     for (size_t i = 0; i < soldierAnimations.size(); ++i) {
-        const AnimationTag& animation = soldierAnimations[i];
+        const SoldierAnimation& animation = soldierAnimations[i];
         if (found[i] != nullptr) {
             game.*animation.start = found[i]->FromFrame;
             game.*animation.end = found[i]->ToFrame;
@@ -78,8 +77,8 @@ void lookUpAnimationRanges(Game& game) {
                         static_cast<long long>(game.*animation.start),
                         static_cast<long long>(game.*animation.end));
         } else {
-            game.*animation.start = animation.fallbackStart;
-            game.*animation.end = animation.fallbackEnd;
+            game.*animation.start = animation.tag.fallbackStart;
+            game.*animation.end = animation.tag.fallbackEnd;
             engine::Log("Warning: %s animation tag not found", animation.reportedName);
         }
     }

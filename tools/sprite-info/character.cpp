@@ -3,23 +3,34 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "game/animation_tags.h"
+
 namespace spriteinfo {
 namespace {
 
+// The game's tags and fallbacks, and how it plays each range.
+Animation animation(const game::AnimationTag& tag, std::string_view what, Playback playback) {
+    return {tag.name, what, static_cast<int>(tag.fallbackStart), static_cast<int>(tag.fallbackEnd),
+            playback};
+}
+
 // The soldier's attack is read from "Attack02"; the game never plays "Attack01".
 const std::vector<Animation> soldierAnimations = {
-    {"Idle", "idle", 0, 0, PlaybackLoop},
-    {"Walk", "walk", 6, 13, PlaybackLoop},
-    {"Attack02", "sword attack", 14, 19, PlaybackOnce},
-    {"Hurt", "hurt", 20, 25, PlaybackOnce},
-    {"Death", "death", 26, 31, PlaybackHoldLast},
+    animation(game::soldierIdleTag, "idle", PlaybackLoop),
+    animation(game::soldierWalkTag, "walk", PlaybackLoop),
+    animation(game::soldierAttackTag, "sword attack", PlaybackOnce),
+    animation(game::soldierHurtTag, "hurt", PlaybackOnce),
+    animation(game::soldierDeathTag, "death", PlaybackHoldLast),
 };
 
 // Orcs only walk, recoil and die; nothing makes one idle or attack.
 const std::vector<Animation> orcAnimations = {
-    {"idle", "idle", 0, 0, PlaybackNever},     {"walk", "walk", 0, 0, PlaybackLoop},
-    {"attack01", "attack", 0, 0, PlaybackNever}, {"attack02", "attack", 0, 0, PlaybackNever},
-    {"hurt", "hurt", 0, 0, PlaybackLoop},      {"Death", "death", 0, 0, PlaybackHoldLast},
+    animation(game::orcIdleTag, "idle", PlaybackNever),
+    animation(game::orcWalkTag, "walk", PlaybackLoop),
+    animation(game::orcAttack01Tag, "attack", PlaybackNever),
+    animation(game::orcAttack02Tag, "attack", PlaybackNever),
+    animation(game::orcHurtTag, "hurt", PlaybackLoop),
+    animation(game::orcDeathTag, "death", PlaybackHoldLast),
 };
 
 }  // namespace

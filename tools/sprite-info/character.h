@@ -1,7 +1,6 @@
-// What the game does with a character's sprite file: the tags it looks up, the range it falls back
-// to when one is missing, how it plays each range, and so which frames a player ever sees. The
-// values mirror the soldier's start-up and the orc's creation in src/game, which keep them private;
-// change both together.
+// What the game does with a character's sprite file: the tags it looks up and the range it falls
+// back to when one is missing (the game's own table, src/game/animation_tags.h), how it plays each
+// range, and so which frames a player ever sees.
 #pragma once
 
 #include <cstdint>

@@ -49,16 +49,16 @@ Finding missingTag(const aseprite::File& file, Character character, const Animat
     Finding finding{.kind = "missing-tag", .tag = std::string(animation.tag)};
     if (animation.playback == PlaybackNever) {
         finding.looksWrong = false;
-        finding.message = quell::Format("missing, which no player sees: the game never plays the "
-                                        "%s's %s",
-                                        who.c_str(), what.c_str());
+        finding.message = quell::Format(
+            "missing, which no player sees: the game never plays the "
+            "%s's %s",
+            who.c_str(), what.c_str());
         return finding;
     }
     const std::vector<int> fallback = framesOf(range);
-    finding.message = quell::Format(
-        "missing: the %s's %s shows frame%s %s instead%s", who.c_str(), what.c_str(),
-        fallback.size() == 1 ? "" : "s", FrameRuns(fallback).c_str(),
-        nearMiss(file, animation).c_str());
+    finding.message = quell::Format("missing: the %s's %s shows frame%s %s instead%s", who.c_str(),
+                                    what.c_str(), fallback.size() == 1 ? "" : "s",
+                                    FrameRuns(fallback).c_str(), nearMiss(file, animation).c_str());
     return finding;
 }
 

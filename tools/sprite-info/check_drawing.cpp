@@ -12,10 +12,11 @@ namespace spriteinfo {
 namespace {
 
 const char* blendModeName(uint16_t mode) {
-    static const char* const names[] = {
-        "normal",     "multiply",   "screen",     "overlay", "darken",     "lighten", "color dodge",
-        "color burn", "hard light", "soft light", "difference", "exclusion", "hue",     "saturation",
-        "color",      "luminosity", "addition",   "subtract", "divide"};
+    static const char* const names[] = {"normal",     "multiply",   "screen",      "overlay",
+                                        "darken",     "lighten",    "color dodge", "color burn",
+                                        "hard light", "soft light", "difference",  "exclusion",
+                                        "hue",        "saturation", "color",       "luminosity",
+                                        "addition",   "subtract",   "divide"};
     return mode < std::size(names) ? names[mode] : "unknown";
 }
 
@@ -110,9 +111,8 @@ std::vector<std::pair<std::string, std::string>> layerDifferences(const SpriteLa
     const uint32_t opacityFlag = group ? HeaderFlagGroupOpacity : HeaderFlagLayerOpacity;
     if (layer.opacity != 255 && (headerFlags & opacityFlag) != 0) {
         differences.emplace_back(
-            "layer-opacity",
-            quell::Format("%s opacity %u%% is ignored: %s at full opacity", what,
-                          (layer.opacity * 100 + 127) / 255, drawn));
+            "layer-opacity", quell::Format("%s opacity %u%% is ignored: %s at full opacity", what,
+                                           (layer.opacity * 100 + 127) / 255, drawn));
     }
     return differences;
 }
@@ -149,12 +149,13 @@ std::vector<Finding> layerFindings(const SpriteLayers& sprite, const std::vector
 Finding colourDepthFinding(uint16_t depth) {
     if (depth == 8) {
         return {.kind = "indexed-colour",
-                .message = "indexed colour: the game draws palette indices as grey levels and the "
-                           "transparent colour as opaque; change the sprite's colour mode to RGB"};
+                .message =
+                    "indexed colour: the game draws palette indices as grey levels and the "
+                    "transparent colour as opaque; change the sprite's colour mode to RGB"};
     }
-    return {.kind = "colour-depth",
-            .message = quell::Format("colour depth %u, which the game draws fully transparent",
-                                     depth)};
+    return {
+        .kind = "colour-depth",
+        .message = quell::Format("colour depth %u, which the game draws fully transparent", depth)};
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ std::string findingJson(const Finding& finding) {
 std::string CheckText(const CheckReport& report, const std::string& path) {
     std::string text;
     for (const Finding& finding : report.findings) {
-        text += quell::Format("%s: %s%s: %s\n", path.c_str(), finding.looksWrong ? "" : "note: ",
-                              place(finding).c_str(), finding.message.c_str());
+        text += quell::Format("%s: %s%s: %s\n", path.c_str(),
+                              finding.looksWrong ? "" : "note: ", place(finding).c_str(),
+                              finding.message.c_str());
     }
     if (!report.character) {
         text += quell::Format(

@@ -88,7 +88,9 @@ std::string tagJson(const aseprite::Tag& tag) {
 
 }  // namespace
 
-std::string JsonString(std::string_view bytes) { return Quoted(bytes, "\\u%04x"); }
+std::string JsonString(std::string_view bytes) {
+    return Quoted(bytes, "\\u%04x");
+}
 
 std::string Json(const aseprite::File& file) {
     return JsonObject()

@@ -41,8 +41,8 @@ quell::Status print(std::FILE* out, const std::string& text) {
 
 // Without --as, the game's own file names say which character a file is.
 quell::Result<int> check(const aseprite::File& file, const Options& options, std::FILE* out) {
-    const auto character = options.character ? options.character
-                                             : CharacterOfFile(options.spriteFile);
+    const auto character =
+        options.character ? options.character : CharacterOfFile(options.spriteFile);
     const CheckReport report = CheckSprite(file, character);
     const std::string text = options.checkJson ? CheckJson(report, options.spriteFile)
                                                : CheckText(report, options.spriteFile);
@@ -56,14 +56,13 @@ quell::Status produce(const aseprite::File& file, const Options& options, std::F
         case ModeJson:
             return print(out, Json(file));
         case ModeFramePng:
-            return file.GetFrameImage(options.frameIndex)
-                .and_then(
-                    [&](const aseprite::Picture& p) { return WritePng(p, options.outputFile); });
+            return file.GetFrameImage(options.frameIndex).and_then([&](const aseprite::Picture& p) {
+                return WritePng(p, options.outputFile);
+            });
         case ModeFrameRaw:
-            return file.GetFrameImage(options.frameIndex)
-                .and_then([&](const aseprite::Picture& p) {
-                    return writeBytes(options.outputFile, p.Pixels);
-                });
+            return file.GetFrameImage(options.frameIndex).and_then([&](const aseprite::Picture& p) {
+                return writeBytes(options.outputFile, p.Pixels);
+            });
         case ModeSheet:
             return Sheet(file, options.sheetScale).and_then([&](const aseprite::Picture& p) {
                 return WritePng(p, options.outputFile);
