@@ -140,6 +140,15 @@ other_revision() {
     [ -n "$best" ] && echo "$best"
 }
 
+# tl::expected is header-only: Debian's header and its relocatable CMake package, copied into the
+# prefix so that the build for the other platform finds it without looking into the Linux /usr.
+# Their times are kept, so that the game is not recompiled for a fresh copy.
+install_expected() {
+    mkdir -p "$prefix/include" "$prefix/share/cmake"
+    cp -rp /usr/include/tl "$prefix/include/"
+    cp -rp /usr/share/cmake/tl-expected "$prefix/share/cmake/"
+}
+
 # --- Building the libraries into $prefix. A stamp per library records the source version and the
 # options it was built with; a library whose stamp matches is not built again.
 stamp_matches() {

@@ -1,16 +1,14 @@
 // The run loop: events, then as many fixed ticks as real time asks for, then one drawn and
-// presented frame. Vsync paces it where the driver honours it; where frames come back much faster
-// than the display could show them, a sleep keeps the loop from spinning a core.
+// presented frame. What calls each frame is the platform's (frame_loop.h).
 #include "engine/game_loop.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "common/format.h"
 #include "engine/audio_output.h"
+#include "engine/frame_loop.h"
 #include "engine/image_impl.h"
 #include "engine/keyboard_state.h"
 #include "engine/render_context.h"
@@ -33,14 +31,6 @@ WindowSettings& settings() {
 
 constexpr Color screenClearColour = {0, 0, 0, 255};
 constexpr int largestScreenSide = 16384;
-// A frame shorter than this share of the display's refresh period was not paced by vsync.
-constexpr double shortestFrameShare = 0.95;
-constexpr double defaultRefreshRate = 60;
-
-double secondsSince(uint64_t start) {
-    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-}
 
 // Handles the frame's events; false when the window is being closed.
 quell::Result<bool> handleEvents() {
@@ -78,42 +68,37 @@ void drawFrame(Game& game, detail::Window& window, std::unique_ptr<Image>& scree
     detail::Present(window, *screen);
 }
 
-quell::Status runFrames(Game& game, detail::Window& window) {
-    detail::TickClock clock(SDL_GetPerformanceFrequency(), TicksPerSecond);
-    const double refreshRate = window.refreshRate > 0 ? window.refreshRate : defaultRefreshRate;
-    const double shortestFrame = shortestFrameShare / refreshRate;
-    std::unique_ptr<Image> screen;
-    uint64_t last = SDL_GetPerformanceCounter();
-    for (;;) {
-        const uint64_t frameStart = SDL_GetPerformanceCounter();
-        auto open = handleEvents();
-        if (!open) {
-            return quell::Fail(open.error());
+}  // namespace
+
+namespace detail {
+
+FrameLoop::FrameLoop(Game& game, Window& window)
+    : game(game),
+      window(window),
+      clock(SDL_GetPerformanceFrequency(), TicksPerSecond),
+      lastCounted(SDL_GetPerformanceCounter()) {}
+
+quell::Result<bool> RunFrame(FrameLoop& loop) {
+    auto open = handleEvents();
+    if (!open || !*open) {
+        return open;
+    }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    for (int ticks = loop.clock.TicksDue(now - loop.lastCounted); ticks > 0; --ticks) {
+        if (auto status = loop.game.Update(); !status) {
+            return quell::Fail(status.error());
         }
-        if (!*open) {
-            return {};
-        }
-        const uint64_t now = SDL_GetPerformanceCounter();
-        for (int ticks = clock.TicksDue(now - last); ticks > 0; --ticks) {
-            if (auto status = game.Update(); !status) {
-                return status;
-            }
-            // A playback failure noted during a catch-up run ends the loop before the next tick.
-            if (auto audio = detail::CheckAudioOutput(); !audio) {
-                return quell::Fail(audio.error());
-            }
-        }
-        last = now;
-        drawFrame(game, window, screen);
-        const double frameSeconds = secondsSince(frameStart);
-        if (frameSeconds < shortestFrame) {
-            std::this_thread::sleep_for(
-                std::chrono::duration<double>(shortestFrame - frameSeconds));
+        // A playback failure noted during a catch-up run ends the loop before the next tick.
+        if (auto audio = CheckAudioOutput(); !audio) {
+            return quell::Fail(audio.error());
         }
     }
+    loop.lastCounted = now;
+    drawFrame(loop.game, loop.window, loop.screen);
+    return true;
 }
 
-}  // namespace
+}  // namespace detail
 
 void SetWindowSize(int width, int height) {
     settings().size = {std::clamp(width, 1, largestScreenSide),
@@ -140,7 +125,7 @@ quell::Status RunGame(Game& game) {
     } else {
         detail::UseWindowSurface(window->window);
     }
-    const quell::Status status = runFrames(game, *window);
+    const quell::Status status = detail::RunFrames(game, *window);
     detail::UseWindowRenderer(nullptr);
     detail::CloseWindow(*window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
