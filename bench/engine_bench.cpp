@@ -1,4 +1,4 @@
-// What drawing costs on the CPU (as the tests and machines without a GPU draw):
+// What drawing costs (every draw is CPU code, on every machine):
 // a 100 x 100 sprite enlarged ten-fold onto the 1536 x 1024 screen, drawn as the engine draws it
 // (only the box of its visible texels) and with that box made to span the whole picture (a
 // nearly invisible texel in two corners), which is what drawing the whole sprite costs; the
@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/game_loop.h"
 #include "engine/image.h"
 #include "engine/text.h"
 
@@ -39,10 +38,11 @@ std::unique_ptr<engine::Image> sprite(bool cornersVisible) {
 }
 
 std::unique_ptr<engine::Image> screen() {
-    engine::InitHeadless();
     auto image = engine::Image::Blank(screenWidth, screenHeight);
     image->Fill({0, 0, 0, 255});
-    image->DrawImage(*engine::Image::Blank(1, 1), {});  // holds its pixels from now on
+    auto dot = engine::Image::Blank(1, 1);
+    dot->Fill({0, 0, 0, 255});
+    image->DrawImage(*dot, {});  // holds its pixels from now on
     return image;
 }
 
@@ -55,7 +55,6 @@ void drawSprite(benchmark::State& state, bool cornersVisible, bool mirrored) {
     for (auto _ : state) {
         target->DrawImage(*source, m);
     }
-    target->ReadPixels();  // waits for anything the renderer still has queued
 }
 
 void BM_SpriteTenFoldVisibleBox(benchmark::State& state) {
@@ -71,8 +70,8 @@ void BM_SpriteTenFoldMirroredWholePicture(benchmark::State& state) {
     drawSprite(state, true, true);
 }
 
-// A new picture for every draw, as at an animation frame advance: the first draw of an image also
-// pays for its upload.
+// A new picture for every draw, as at an animation frame advance: its making and its first draw,
+// which finds its visible box.
 void BM_SpriteTenFoldNewImageEachDraw(benchmark::State& state) {
     const auto target = screen();
     for (auto _ : state) {

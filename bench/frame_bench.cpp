@@ -1,15 +1,20 @@
-// What a frame of the real game costs drawn on the CPU (machines without a GPU): a Game
-// made from the game's own assets with 0, 10, 100 and 1000 orcs spread across the field (walking,
-// some hurt, some dying, some flashing), one Update plus one Draw per frame, as the run loop does
-// them (the screen is cleared, drawn and the renderer's queue flushed). The floor is a frame that
-// draws only the background; every figure is printed as a ratio to the floor and to the 16.7 ms
-// frame budget. Update alone with 1000 orcs is measured too.
+// What a frame of the real game costs (drawn on the CPU, as on every machine): a Game made from
+// the game's own assets with 0, 10, 100 and 1000 orcs spread across the field (walking, some hurt,
+// some dying, some flashing), one Update plus one Draw per frame, as the run loop does them (the
+// screen is cleared and drawn). The floor is a frame that draws only the background; every figure
+// is printed as a ratio to the floor and to the 16.7 ms frame budget. Update alone with 1000 orcs
+// is measured too.
 //
 //   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] [--orcs N]
+//   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] --present [--hold]
+//
+// --present shows the scene with 10 orcs in a window (a display is needed; SDL_RENDER_DRIVER picks
+// a renderer as it does for the game) and times showing one frame, by the wall clock and by the
+// CPU time of the whole process; --hold then keeps showing it, for a screenshot, until the window
+// is closed or the process is told to end.
 //
 // ASSETS_DIR defaults to ./assets; it is copied into a temporary working directory, where the game
 // reads "assets/..." as it does when it runs.
-#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,11 +26,13 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <time.h>
+
 #include "bench_clock.h"
 #include "engine/game_loop.h"
 #include "engine/image.h"
-#include "engine/image_impl.h"
-#include "engine/render_context.h"
+#include "engine/window.h"
 #include "game/constants.h"
 #include "game/game.h"
 #include "game/image_loader.h"
@@ -52,11 +59,6 @@ Figures summarise(std::vector<double> samples) {
         return samples[index];
     };
     return {at(0.5), at(0.99)};
-}
-
-// Waits for the drawing the renderer still has queued, so a frame's time includes it.
-void finishDrawing() {
-    SDL_RenderFlush(engine::detail::CurrentRenderer());
 }
 
 [[noreturn]] void die(const std::string& what) {
@@ -186,18 +188,82 @@ fs::path workingCopy(const fs::path& assets) {
     return work;
 }
 
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+bool windowClosed() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Shows the same finished screen `frames` times and prints what one showing costs.
+void presentInWindow(game::Game& game, engine::Image& screen, int frames, bool hold) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        die(std::string("no video: ") + SDL_GetError());
+    }
+    auto window =
+        engine::detail::OpenWindow({game::screenWidth, game::screenHeight}, "frame_bench");
+    if (!window) {
+        die(window.error().Text());
+    }
+    addOrcs(game, 10);
+    resetScene(game);
+    screen.Fill({0, 0, 0, 255});
+    game.Draw(screen);
+    SDL_RendererInfo info{};
+    const char* way = window->renderer == nullptr ? "the window's own pixels"
+                      : SDL_GetRendererInfo(window->renderer, &info) == 0 ? info.name
+                                                                          : "a renderer";
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < frames && !windowClosed(); ++i) {
+        const double cpuStart = processCpuMs();
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (auto shown = engine::detail::Present(*window, screen); !shown) {
+            die(shown.error().Text());
+        }
+        wall.push_back(1e3 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                       static_cast<double>(SDL_GetPerformanceFrequency()));
+        cpu.push_back(processCpuMs() - cpuStart);
+    }
+    const Figures byWall = summarise(wall), byCpu = summarise(cpu);
+    std::printf(
+        "showing a 1536x1024 frame through %s, %zu frames: wall median %.3f ms (p99 %.3f), "
+        "process CPU median %.3f ms (p99 %.3f)\n",
+        way, wall.size(), byWall.medianMs, byWall.p99Ms, byCpu.medianMs, byCpu.p99Ms);
+    std::fflush(stdout);
+    while (hold && !windowClosed()) {
+        (void)engine::detail::Present(*window, screen);
+        SDL_Delay(16);
+    }
+    engine::detail::CloseWindow(*window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     fs::path assets = "assets";
     int frames = 600;
     int onlyOrcs = -1;  // --orcs N: that crowd alone (for profiling)
+    bool present = false, hold = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
             frames = std::max(std::atoi(argv[++i]), framesPerScene);
         } else if (arg == "--orcs" && i + 1 < argc) {
             onlyOrcs = std::max(std::atoi(argv[++i]), 0);
+        } else if (arg == "--present") {
+            present = true;
+        } else if (arg == "--hold") {
+            hold = true;
         } else {
             assets = arg;
         }
@@ -205,27 +271,29 @@ int main(int argc, char** argv) {
     const fs::path work = workingCopy(fs::absolute(assets));
     fs::current_path(work);
 
-    engine::InitHeadless();
     auto game = newGame();
     auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
-    screen->impl().isScreen = true;  // as the run loop marks its own
+    if (present) {
+        presentInWindow(*game, *screen, frames, hold);
+        fs::current_path(work.parent_path());
+        fs::remove_all(work);
+        return 0;
+    }
     const engine::Color black{0, 0, 0, 255};
 
     const auto backgroundOnly = [&] {
         screen->Fill(black);
         screen->DrawImage(*game->backgroundImage, engine::GeoM{});
-        finishDrawing();
     };
     const auto wholeFrame = [&] {
         (void)game->Update();
         screen->Fill(black);
         game->Draw(*screen);
-        finishDrawing();
     };
 
     std::printf("drawn on the CPU, 1536x1024, %d frames each, timed by %s; budget %.1f ms\n",
                 frames, bench::ClockName(), frameBudgetMs);
-    measure(*game, framesPerScene, backgroundOnly);  // warm-up: first uploads
+    measure(*game, framesPerScene, backgroundOnly);  // warm-up
     const Figures floor = measure(*game, frames, backgroundOnly);
     print("floor (background only)", floor, floor);
     for (int orcs : {0, 10, 100, 1000}) {

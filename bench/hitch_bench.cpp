@@ -22,7 +22,6 @@
 #include "bench_clock.h"
 #include "engine/game_loop.h"
 #include "engine/image.h"
-#include "engine/render_context.h"
 #include "game/constants.h"
 #include "game/game.h"
 #include "game/startup.h"
@@ -89,7 +88,6 @@ int main(int argc, char** argv) {
     fs::current_path(work);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    engine::InitHeadless();
     auto started = game::StartUp();
     if (!started) {
         die(started.error().Text());
@@ -110,7 +108,6 @@ int main(int argc, char** argv) {
         const double updateMs = bench::NowMs() - start;
         screen->Fill({0, 0, 0, 255});
         game.Draw(*screen);
-        SDL_RenderFlush(engine::detail::CurrentRenderer());
         updates.push_back({updateMs, tick});
         frames.push_back({bench::NowMs() - start, tick});
         mostOrcs = std::max(mostOrcs, game.orcs.size());

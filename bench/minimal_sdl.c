@@ -1,44 +1,62 @@
 /* The floor the game's start-up, CPU and memory are measured against: the least an SDL2 program
- * does to show a 1536x1024 picture. It opens a window of the game's size, centred, with a renderer
- * made as the game makes its own (vsync, render targets), and presents a frame cleared to the
- * health bar's green every vsync until the window is closed.
+ * does to show a 1536x1024 picture at 60 Hz with sound ready. It opens SDL_mixer's device at the
+ * game's rate, a window of the game's size, centred, and copies a picture (the health bar's green)
+ * into the window's own pixels 60 times a second until the window is closed.
  *
  *   minimal_sdl [--first-frame] [--seconds S]
- *     --first-frame  exit right after the first frame is presented
+ *     --first-frame  exit right after the first frame is shown
  *     --seconds S    exit after S seconds
  */
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-enum { screenWidth = 1536, screenHeight = 1024 };
+enum { screenWidth = 1536, screenHeight = 1024, framesPerSecond = 60 };
 
-static SDL_Renderer* createRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    return renderer != NULL ? renderer : SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+/* One frame: the picture copied row by row into the window's pixels. */
+static int showPicture(SDL_Window* window, const Uint32* picture) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == NULL || SDL_LockSurface(surface) != 0) {
+        return -1;
+    }
+    const int width = surface->w < screenWidth ? surface->w : screenWidth;
+    const int height = surface->h < screenHeight ? surface->h : screenHeight;
+    for (int y = 0; y < height; ++y) {
+        memcpy((Uint8*)surface->pixels + (size_t)y * surface->pitch,
+               picture + (size_t)y * screenWidth, (size_t)width * sizeof(Uint32));
+    }
+    SDL_UnlockSurface(surface);
+    return SDL_UpdateWindowSurface(window);
 }
 
-/* Presents frames until the window closes or the time is up; 0 on a clean end. */
-static int presentFrames(SDL_Renderer* renderer, int firstFrameOnly, double seconds) {
+/* Shows frames until the window closes or the time is up; 0 on a clean end. */
+static int showFrames(SDL_Window* window, const Uint32* picture, int firstFrameOnly,
+                      double seconds) {
     const Uint64 start = SDL_GetPerformanceCounter();
     const double frequency = (double)SDL_GetPerformanceFrequency();
-    for (;;) {
+    for (Uint64 frame = 1;; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             if (event.type == SDL_QUIT) {
                 return 0;
             }
         }
-        SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
+        if (showPicture(window, picture) != 0) {
+            fprintf(stderr, "minimal_sdl: %s\n", SDL_GetError());
+            return 1;
+        }
         if (firstFrameOnly) {
             return 0;
         }
-        if (seconds > 0 && (double)(SDL_GetPerformanceCounter() - start) / frequency >= seconds) {
+        const double elapsed = (double)(SDL_GetPerformanceCounter() - start) / frequency;
+        if (seconds > 0 && elapsed >= seconds) {
             return 0;
+        }
+        const double next = (double)frame / framesPerSecond;
+        if (next > elapsed) {
+            SDL_Delay((Uint32)((next - elapsed) * 1000));
         }
     }
 }
@@ -56,21 +74,28 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fprintf(stderr, "minimal_sdl: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("minimal_sdl", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, screenWidth, screenHeight, 0);
-    SDL_Renderer* renderer = window != NULL ? createRenderer(window) : NULL;
-    if (renderer == NULL) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         fprintf(stderr, "minimal_sdl: %s\n", SDL_GetError());
         SDL_Quit();
         return 1;
     }
-    const int status = presentFrames(renderer, firstFrameOnly, seconds);
-    SDL_DestroyRenderer(renderer);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* window = SDL_CreateWindow("minimal_sdl", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, screenWidth, screenHeight, 0);
+    Uint32* picture = malloc((size_t)screenWidth * screenHeight * sizeof(Uint32));
+    if (window == NULL || picture == NULL) {
+        fprintf(stderr, "minimal_sdl: %s\n", window == NULL ? SDL_GetError() : "out of memory");
+        SDL_Quit();
+        return 1;
+    }
+    for (size_t i = 0; i < (size_t)screenWidth * screenHeight; ++i) {
+        picture[i] = 0xff00ff00; /* opaque green, 0xAARRGGBB */
+    }
+    const int status = showFrames(window, picture, firstFrameOnly, seconds);
+    free(picture);
     SDL_DestroyWindow(window);
+    Mix_CloseAudio();
     SDL_Quit();
     return status;
 }

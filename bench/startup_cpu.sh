@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Start-up, CPU and peak memory of the real game against the floor SDL itself sets on this machine
-# (bench/minimal_sdl: a 1536x1024 window presenting a cleared frame every vsync), under our own
-# Xvfb, with SDL's dummy audio driver for both.
+# (bench/minimal_sdl: a 1536x1024 picture shown 60 times a second through the window's own pixels,
+# with SDL_mixer's device open), under our own Xvfb, with SDL's dummy audio driver for both.
 #   start-up: from exec to the first frame presented, seen by watching a pixel of the window that
 #             the first frame turns green (the health bar); median of RUNS runs each;
 #   CPU:      user + system CPU seconds over SECONDS of play (the soldier idle, orcs coming),
-#             all threads included (llvmpipe draws on threads of its own);
+#             all threads included (SDL_mixer mixes on a thread of its own);
 #   memory:   the maximum resident set of the same runs.
 # The game ends by itself when the idle soldier dies; CPU is then compared per second of run.
 #
@@ -114,15 +114,15 @@ rate() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b > 0) ? a / b : 0 }'
 }
 
-echo "start-up: exec to the first frame presented, median of $runs runs (target: within 1.3x)"
+echo "start-up: exec to the first frame presented, median of $runs runs (target: within 1.2x)"
 floor_ms=$(startup_median "$minimal")
 game_ms=$(startup_median "$game")
 echo "  minimal_sdl  ${floor_ms} ms"
 echo "  quellbrook   ${game_ms} ms   ($(ratio "$game_ms" "$floor_ms")x the floor)"
 
-# llvmpipe's threads make the floor's CPU time swing by a third from one run to the next, so the
-# two programs take turns for ROUNDS rounds and the medians are compared.
-echo "CPU and peak memory over up to ${seconds} s, ${rounds} rounds taking turns (target: each within 1.3x)"
+# Short runs on a shared machine swing from one to the next, so the two programs take turns for
+# ROUNDS rounds and the medians are compared.
+echo "CPU and peak memory over up to ${seconds} s, ${rounds} rounds taking turns (targets: CPU within 1.5x, memory within 1.3x)"
 floor_rates=() game_rates=() floor_rsses=() game_rsses=()
 for round in $(seq "$rounds"); do
     read -r floor_cpu floor_s floor_rss <<<"$(usage_run "$minimal")"

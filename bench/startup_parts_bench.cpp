@@ -39,7 +39,6 @@ void BM_LoadSoldierAndFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_LoadSoldierAndFirstFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_NewOrc(benchmark::State& state) {
-    engine::InitHeadless();
     for (auto _ : state) {
         auto orc = game::NewOrc(0, game::groundOffsetY);
         if (!orc) {

@@ -12,7 +12,7 @@
 namespace quell {
 
 class Error {
-public:
+  public:
     explicit Error(std::string text, std::string_view kind = {});
 
     // A new error whose text is `prefix` followed by the cause's text, keeping the cause.
@@ -26,7 +26,7 @@ public:
     // True when this error or any error it wraps has the given kind.
     bool Is(std::string_view kind) const;
 
-private:
+  private:
     std::string text_;
     std::string_view kind_;
     std::shared_ptr<const Error> cause_;
@@ -39,6 +39,8 @@ using Status = tl::expected<void, Error>;
 inline tl::unexpected<Error> Fail(std::string text, std::string_view kind = {}) {
     return tl::unexpected<Error>(Error(std::move(text), kind));
 }
-inline tl::unexpected<Error> Fail(Error error) { return tl::unexpected<Error>(std::move(error)); }
+inline tl::unexpected<Error> Fail(Error error) {
+    return tl::unexpected<Error>(std::move(error));
+}
 
 }  // namespace quell

@@ -66,7 +66,8 @@ class SoundFile {
 };
 
 // 16-bit stereo PCM decoded from an MP3 file as playback needs it, or an endless loop over such
-// a stream. Owns its file.
+// a stream. Owns its file. Its player makes the decoder that suits it: a streaming one for the
+// music loop, a whole decode for an effect.
 class SoundStream {
   public:
     // Checks that the file holds MPEG audio and that its first frames decode; fails otherwise
@@ -82,25 +83,22 @@ class SoundStream {
     bool IsLoop() const { return loop_; }
     SoundFile& File() const { return *file_; }
 
-    struct Decoder;
-    Decoder& decoder() const { return *decoder_; }
-    SoundStream(std::unique_ptr<SoundFile> file, std::unique_ptr<Decoder> decoder);
+    explicit SoundStream(std::unique_ptr<SoundFile> file);
 
   private:
     std::unique_ptr<SoundFile> file_;
-    std::unique_ptr<Decoder> decoder_;
     bool loop_ = false;
 };
 
 // Plays one stream on the context. A looped stream becomes the music (one per process); any
 // other stream is an effect with a voice of its own, so a rewind while it sounds restarts it.
-class Player {
+class SoundPlayer {
   public:
-    static quell::Result<std::unique_ptr<Player>> Create(AudioContext& context,
-                                                         std::unique_ptr<SoundStream> stream);
-    ~Player();
-    Player(const Player&) = delete;
-    Player& operator=(const Player&) = delete;
+    static quell::Result<std::unique_ptr<SoundPlayer>> Create(AudioContext& context,
+                                                              std::unique_ptr<SoundStream> stream);
+    ~SoundPlayer();
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     // A linear gain from 0 to 1 (clamped).
     void SetVolume(double volume);
@@ -117,7 +115,7 @@ class Player {
     void CloseFile();
 
     struct Impl;
-    explicit Player(std::unique_ptr<Impl> impl);
+    explicit SoundPlayer(std::unique_ptr<Impl> impl);
 
   private:
     std::unique_ptr<Impl> impl_;

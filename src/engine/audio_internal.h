@@ -1,4 +1,4 @@
-// SDL_mixer behind the audio classes: the open file as an SDL_RWops, and the streaming decoder.
+// SDL_mixer behind the audio classes: the open file as an SDL_RWops.
 #pragma once
 
 #include <SDL.h>
@@ -13,11 +13,6 @@ namespace engine {
 struct SoundFile::Impl {
     std::FILE* file = nullptr;
     SDL_RWops* rwops = nullptr;  // reads `file`; does not close it
-};
-
-struct SoundStream::Decoder {
-    Mix_Music* music = nullptr;  // a streaming decoder over the file, until a player takes it
-    ~Decoder();
 };
 
 namespace detail {

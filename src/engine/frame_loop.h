@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/error.h"
+#include "engine/controllers.h"
 #include "engine/game_loop.h"
 #include "engine/image.h"
 #include "engine/tick_clock.h"
@@ -16,10 +17,11 @@ namespace engine::detail {
 
 // What the run loop carries from one frame to the next.
 struct FrameLoop {
-    FrameLoop(Game& game, Window& window);
+    FrameLoop(Playable& game, Window& window);
 
-    Game& game;
+    Playable& game;
     Window& window;
+    Controllers controllers;
     TickClock clock;
     std::unique_ptr<Image> screen;
     uint64_t lastCounted;  // the performance counter when ticks were last counted
@@ -31,6 +33,6 @@ quell::Result<bool> RunFrame(FrameLoop& loop);
 
 // Runs frames until the window is closed (no error) or a tick or the platform fails (that error).
 // One definition per platform: run_frames_desktop.cpp, run_frames_browser.cpp.
-quell::Status RunFrames(Game& game, Window& window);
+quell::Status RunFrames(Playable& game, Window& window);
 
 }  // namespace engine::detail

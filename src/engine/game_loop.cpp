@@ -1,5 +1,7 @@
 // The run loop: events, then as many fixed ticks as real time asks for, then one drawn and
-// presented frame. What calls each frame is the platform's (frame_loop.h).
+// presented frame; what calls each frame is the platform's (frame_loop.h). The events also
+// switch fullscreen and plug game controllers in and out; keyboard and controllers together make
+// the held keys the game reads.
 #include "engine/game_loop.h"
 
 #include <SDL.h>
@@ -8,10 +10,11 @@
 
 #include "common/format.h"
 #include "engine/audio_output.h"
+#include "engine/controllers.h"
 #include "engine/frame_loop.h"
-#include "engine/image_impl.h"
+#include "engine/fullscreen.h"
 #include "engine/keyboard_state.h"
-#include "engine/render_context.h"
+#include "engine/log.h"
 #include "engine/sdl_lifetime.h"
 #include "engine/tick_clock.h"
 #include "engine/window.h"
@@ -29,60 +32,95 @@ WindowSettings& settings() {
     return windowSettings;
 }
 
-constexpr Color screenClearColour = {0, 0, 0, 255};
+constexpr Color screenClearColor = {0, 0, 0, 255};
 constexpr int largestScreenSide = 16384;
 
-// Handles the frame's events; false when the window is being closed.
-quell::Result<bool> handleEvents() {
+// What the frame's events leave for the loop to do.
+struct FrameEvents {
+    bool closing = false;
+    uint64_t switchingCounts = 0;  // spent switching between the window and fullscreen
+};
+
+uint64_t timedFullscreenSwitch(SDL_Window* window) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    detail::SwitchFullscreen(window);
+    return SDL_GetPerformanceCounter() - start;
+}
+
+// Handles the frame's events and sets the held keys.
+quell::Result<FrameEvents> handleEvents(detail::Window& window, detail::Controllers& controllers) {
+    FrameEvents frame;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
-            return false;
+            frame.closing = true;
+            return frame;
         }
         if (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0) {
             detail::NoteAudioDeviceRemoved(event.adevice.which);
         }
+        if (event.type == SDL_KEYDOWN && detail::AsksForFullscreenSwitch(event.key)) {
+            frame.switchingCounts += timedFullscreenSwitch(window.window);
+        }
+        controllers.Handle(event);
     }
-    detail::ReadKeyboard();
+    detail::UpdateHeldKeys(controllers.Held());
     if (auto audio = detail::CheckAudioOutput(); !audio) {
         return quell::Fail(audio.error());
     }
-    return true;
+    return frame;
 }
 
-detail::Size logicalSize(Game& game, SDL_Window* window) {
+detail::Size logicalSize(Playable& game, SDL_Window* window) {
     detail::Size outside;
     SDL_GetWindowSize(window, &outside.width, &outside.height);
     const auto [width, height] = game.Layout(outside.width, outside.height);
     return {std::clamp(width, 1, largestScreenSide), std::clamp(height, 1, largestScreenSide)};
 }
 
-void drawFrame(Game& game, detail::Window& window, std::unique_ptr<Image>& screen) {
+quell::Status drawFrame(Playable& game, detail::Window& window, std::unique_ptr<Image>& screen) {
     const detail::Size size = logicalSize(game, window.window);
     if (!screen || screen->Width() != size.width || screen->Height() != size.height) {
         screen = Image::Blank(size.width, size.height);
-        screen->impl().isScreen = true;
     }
-    screen->Fill(screenClearColour);
+    screen->Fill(screenClearColor);
     game.Draw(*screen);
-    detail::Present(window, *screen);
+    return detail::Present(window, *screen);
+}
+
+// Without SDL's game controllers the keyboard still plays: a line says why no controller works.
+bool startControllers() {
+    // The face buttons by position (south, west), also on controllers labelled otherwise.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log("Game controllers cannot be used: %s", SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 namespace detail {
 
-FrameLoop::FrameLoop(Game& game, Window& window)
+FrameLoop::FrameLoop(Playable& game, Window& window)
     : game(game),
       window(window),
       clock(SDL_GetPerformanceFrequency(), TicksPerSecond),
       lastCounted(SDL_GetPerformanceCounter()) {}
 
 quell::Result<bool> RunFrame(FrameLoop& loop) {
-    auto open = handleEvents();
-    if (!open || !*open) {
-        return open;
+    auto events = handleEvents(loop.window, loop.controllers);
+    if (!events) {
+        return quell::Fail(events.error());
     }
+    if (events->closing) {
+        return false;
+    }
+    // A switch can block for a while (a display or a window manager taking its time) and
+    // shows nothing meanwhile: the game pauses across it, rather than jumping ahead or
+    // dropping ticks when it is back, and goes on from where the player last saw it.
+    loop.lastCounted += events->switchingCounts;
     const uint64_t now = SDL_GetPerformanceCounter();
     for (int ticks = loop.clock.TicksDue(now - loop.lastCounted); ticks > 0; --ticks) {
         if (auto status = loop.game.Update(); !status) {
@@ -94,7 +132,9 @@ quell::Result<bool> RunFrame(FrameLoop& loop) {
         }
     }
     loop.lastCounted = now;
-    drawFrame(loop.game, loop.window, loop.screen);
+    if (auto shown = drawFrame(loop.game, loop.window, loop.screen); !shown) {
+        return quell::Fail(shown.error());
+    }
     return true;
 }
 
@@ -109,7 +149,7 @@ void SetWindowTitle(const std::string& title) {
     settings().title = title;
 }
 
-quell::Status RunGame(Game& game) {
+quell::Status RunGame(Playable& game) {
     detail::QuitSdlAtExit();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return quell::Fail(quell::Format("Cannot start SDL's video: %s", SDL_GetError()));
@@ -119,21 +159,14 @@ quell::Status RunGame(Game& game) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return quell::Fail(window.error());
     }
-    detail::KeepGraphicsDriverLoaded();
-    if (window->renderer != nullptr) {
-        detail::UseWindowRenderer(window->renderer);
-    } else {
-        detail::UseWindowSurface(window->window);
-    }
+    const bool controllers = startControllers();
     const quell::Status status = detail::RunFrames(game, *window);
-    detail::UseWindowRenderer(nullptr);
+    if (controllers) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     detail::CloseWindow(*window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return status;
-}
-
-void InitHeadless() {
-    detail::CurrentRenderer();
 }
 
 }  // namespace engine

@@ -13,9 +13,9 @@ namespace engine {
 inline constexpr int TicksPerSecond = 60;
 
 // The game object the loop drives.
-class Game {
+class Playable {
   public:
-    virtual ~Game() = default;
+    virtual ~Playable() = default;
     virtual quell::Status Update() = 0;
     virtual void Draw(Image& screen) = 0;
     virtual std::pair<int, int> Layout(int outsideWidth, int outsideHeight) = 0;
@@ -25,10 +25,6 @@ void SetWindowSize(int width, int height);
 void SetWindowTitle(const std::string& title);
 
 // Opens the window and runs until it is closed (no error) or the platform fails (that error).
-quell::Status RunGame(Game& game);
-
-// Off-screen software rendering for tests and benchmarks: images work without a window.
-// Safe to call more than once.
-void InitHeadless();
+quell::Status RunGame(Playable& game);
 
 }  // namespace engine

@@ -1,17 +1,44 @@
-// Images: the public operations. What an image holds is in image_impl.cpp, how one is drawn onto
-// another in image_draw.cpp.
+// Images: the public operations. What an image holds is in image_impl.cpp; the drawing rules are
+// in draw.h.
 #include "engine/image.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
-#include "engine/cpu_draw.h"
-#include "engine/image_draw.h"
+#include "engine/draw.h"
 #include "engine/image_impl.h"
-#include "engine/pixel_layout.h"
-#include "engine/render_context.h"
 
 namespace engine {
+namespace {
+
+using detail::BytesPerPixel;
+
+// Turns R, G, B, A bytes into the engine's layout where they lie. Every frame advance of every
+// character makes a new picture, so on little-endian machines this is a swap of the red and blue
+// bytes in a form the compiler vectorises.
+void packInPlace(std::vector<uint8_t>& bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (size_t at = 0; at + BytesPerPixel <= bytes.size(); at += BytesPerPixel) {
+            const detail::Pixel abgr = detail::LoadPixel(bytes.data() + at);
+            detail::StorePixel(bytes.data() + at,
+                               (abgr & 0xff00ff00) | (abgr >> 16 & 0xff) | (abgr & 0xff) << 16);
+        }
+    } else {
+        for (size_t at = 0; at + BytesPerPixel <= bytes.size(); at += BytesPerPixel) {
+            const Color c{bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};
+            detail::StorePixel(bytes.data() + at, detail::Pack(c));
+        }
+    }
+}
+
+// The bytes of a picture of that size (no side below 1, as for every image).
+size_t pictureBytes(int width, int height) {
+    return static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) *
+           BytesPerPixel;
+}
+
+}  // namespace
 
 void GeoM::Scale(double sx, double sy) {
     a *= sx;
@@ -28,26 +55,19 @@ void GeoM::Translate(double dx, double dy) {
 }
 
 std::unique_ptr<Image> Image::FromPicture(int width, int height, std::span<const uint8_t> rgba) {
-    auto impl = std::make_unique<Impl>(width, height);
-    impl->holds = Impl::Holds::Pixels;
-    const size_t size = static_cast<size_t>(impl->width) * impl->height * BytesPerPixel;
-    if (rgba.size() == size) {
-        impl->pixels.assign(rgba.begin(), rgba.end());  // one pass over fresh memory, not two
-    } else {
-        impl->pixels.assign(size, 0);
-        std::copy_n(rgba.begin(), std::min(rgba.size(), size), impl->pixels.begin());
-    }
-    return std::make_unique<Image>(std::move(impl));
+    std::vector<uint8_t> bytes(pictureBytes(width, height), 0);
+    std::copy_n(rgba.begin(), std::min(rgba.size(), bytes.size()), bytes.begin());
+    return FromPixels(width, height, std::move(bytes));
 }
 
 std::unique_ptr<Image> Image::FromPixels(int width, int height, std::vector<uint8_t>&& rgba) {
-    auto impl = std::make_unique<Impl>(width, height);
-    if (rgba.size() != static_cast<size_t>(impl->width) * impl->height * BytesPerPixel) {
+    if (rgba.size() != pictureBytes(width, height)) {
         return FromPicture(width, height, rgba);
     }
-    impl->holds = Impl::Holds::Pixels;
-    impl->pixels = std::move(rgba);
-    return std::make_unique<Image>(std::move(impl));
+    packInPlace(rgba);
+    auto image = Blank(width, height);
+    image->impl().pixels = std::move(rgba);
+    return image;
 }
 
 std::unique_ptr<Image> Image::Blank(int width, int height) {
@@ -65,28 +85,7 @@ int Image::Height() const {
 }
 
 void Image::Fill(Color color) {
-    Impl& self = *impl_;
-    if (self.holds == Impl::Holds::Texture) {
-        // A render target stays one: the screen is filled every frame.
-        detail::SelectTarget(self.target);
-        SDL_Renderer* renderer = detail::CurrentRenderer();
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderClear(renderer);
-        return;
-    }
-    if (self.holds == Impl::Holds::Pixels && self.isScreen && detail::DrawsOnCpu()) {
-        // Drawn on the CPU, the screen keeps its buffer: it is filled every frame.
-        (void)self.CpuTarget();  // holding pixels already, it needs no memory
-        detail::FillPixels(self.pixels.data(), self.width, self.height,
-                           detail::PixelLayout(self.format).Pack(color));
-        return;
-    }
-    self.DropTextures();
-    self.holds = Impl::Holds::Colour;
-    self.colour = color;
-    self.pixels = {};
-    self.visibleBox.reset();
+    impl_->Fill(color);
 }
 
 void Image::DrawImage(const Image& source, const GeoM& transform) {
@@ -95,11 +94,27 @@ void Image::DrawImage(const Image& source, const GeoM& transform) {
         DrawImage(*snapshot, transform);
         return;
     }
-    DrawOnto(*impl_, source.impl(), transform);
+    if (transform.b == 0 && transform.c == 0) {
+        detail::DrawScaled(*impl_, source.impl(), transform);
+    } else {
+        detail::DrawTransformed(*impl_, source.impl(), transform);
+    }
 }
 
 std::vector<uint8_t> Image::ReadPixels() const {
-    return impl_->CurrentPixels();
+    const Impl& self = *impl_;
+    std::vector<uint8_t> rgba(static_cast<size_t>(self.width) * self.height * BytesPerPixel);
+    size_t at = 0;
+    for (int y = 0; y < self.height; ++y) {
+        for (int x = 0; x < self.width; ++x, at += BytesPerPixel) {
+            const Color c = detail::Unpack(self.At(x, y));
+            rgba[at] = c.r;
+            rgba[at + 1] = c.g;
+            rgba[at + 2] = c.b;
+            rgba[at + 3] = c.a;
+        }
+    }
+    return rgba;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-// The held keys as the game sees them: set by tests, or copied from SDL's keyboard state by the
-// run loop once per frame, by scancode so that the keys keep their places on any layout.
+// The held keys as the game sees them: set by tests, or set by the run loop once per frame from
+// SDL's keyboard state (by scancode, so that the keys keep their places on any layout) and the
+// keys the game controllers hold.
 #include "engine/keyboard.h"
 
 #include <SDL.h>
@@ -12,7 +13,8 @@
 namespace engine {
 namespace {
 
-constexpr std::array<Key, 5> allKeys = {Key::Space, Key::Left, Key::Right, Key::A, Key::D};
+constexpr std::array<Key, detail::KeyCount> allKeys = {Key::Space, Key::Left, Key::Right, Key::A,
+                                                       Key::D};
 
 std::array<std::atomic<bool>, allKeys.size()> held{};
 
@@ -58,12 +60,12 @@ void ReleaseAllKeys() {
 
 namespace detail {
 
-void ReadKeyboard() {
+void UpdateHeldKeys(const HeldKeys& otherDevices) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (Key key : allKeys) {
         const SDL_Scancode code = scancodeOf(key);
-        SetKeyPressed(key, code < count && state[code] != 0);
+        SetKeyPressed(key, (code < count && state[code] != 0) || otherDevices.Holds(key));
     }
 }
 

@@ -21,7 +21,7 @@ void runAnimationFrame(void* loop) {
 
 }  // namespace
 
-quell::Status RunFrames(Game& game, Window& window) {
+quell::Status RunFrames(Playable& game, Window& window) {
     FrameLoop loop(game, window);
     // 0 frames per second: at the page's animation frames. Simulating an infinite loop unwinds
     // to the page without running the code after the call or any destructor here.

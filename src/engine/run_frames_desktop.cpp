@@ -22,7 +22,7 @@ double secondsSince(uint64_t start) {
 
 }  // namespace
 
-quell::Status RunFrames(Game& game, Window& window) {
+quell::Status RunFrames(Playable& game, Window& window) {
     const double refreshRate = window.refreshRate > 0 ? window.refreshRate : defaultRefreshRate;
     const double shortestFrame = shortestFrameShare / refreshRate;
     FrameLoop loop(game, window);

@@ -64,14 +64,7 @@ void SoundFile::Close() {
     }
 }
 
-SoundStream::Decoder::~Decoder() {
-    if (music != nullptr) {
-        Mix_FreeMusic(music);
-    }
-}
-
-SoundStream::SoundStream(std::unique_ptr<SoundFile> file, std::unique_ptr<Decoder> decoder)
-    : file_(std::move(file)), decoder_(std::move(decoder)) {}
+SoundStream::SoundStream(std::unique_ptr<SoundFile> file) : file_(std::move(file)) {}
 
 SoundStream::~SoundStream() = default;
 
@@ -88,13 +81,7 @@ quell::Result<std::unique_ptr<SoundStream>> SoundStream::DecodeMp3(
     if (auto frames = CheckMpegStream(*bytes); !frames) {
         return quell::Fail(frames.error());
     }
-    SDL_RWseek(rwops, 0, RW_SEEK_SET);
-    auto decoder = std::make_unique<Decoder>();
-    decoder->music = Mix_LoadMUSType_RW(rwops, MUS_MP3, 0);
-    if (decoder->music == nullptr) {
-        return quell::Fail(quell::Format("mp3: %s", Mix_GetError()));
-    }
-    return std::make_unique<SoundStream>(std::move(file), std::move(decoder));
+    return std::make_unique<SoundStream>(std::move(file));
 }
 
 std::unique_ptr<SoundStream> SoundStream::Loop(std::unique_ptr<SoundStream> stream) {

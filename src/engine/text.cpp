@@ -1,15 +1,11 @@
-// Text as filled rectangles, one per horizontal run of glyph pixels: exact on every renderer, no
-// glyph textures to keep, and the pixels between the glyph strokes stay untouched.
+// Text as filled rectangles, one per horizontal run of glyph pixels: no glyph pictures to keep,
+// and the pixels between the glyph strokes stay untouched.
 #include "engine/text.h"
-
-#include <SDL.h>
 
 #include <vector>
 
-#include "engine/cpu_draw.h"
+#include "engine/draw.h"
 #include "engine/font_data.h"
-#include "engine/image_impl.h"
-#include "engine/render_context.h"
 
 namespace engine {
 namespace {
@@ -51,7 +47,8 @@ char32_t nextCodePoint(std::string_view& text) {
     return value;
 }
 
-void addGlyphRuns(std::vector<SDL_Rect>& runs, const GlyphRows& glyph, int penX, int top) {
+void addGlyphRuns(std::vector<detail::PixelRect>& runs, const GlyphRows& glyph, long long penX,
+                  long long top) {
     for (int row = 0; row < GlyphCellHeight; ++row) {
         int column = 0;
         while (column < GlyphCellWidth) {
@@ -63,7 +60,7 @@ void addGlyphRuns(std::vector<SDL_Rect>& runs, const GlyphRows& glyph, int penX,
             while (column < GlyphCellWidth && GlyphCovers(glyph, column, row)) {
                 ++column;
             }
-            runs.push_back(SDL_Rect{penX + start, top + row, column - start, 1});
+            runs.push_back({penX + start, top + row, penX + column, top + row + 1});
         }
     }
 }
@@ -78,32 +75,17 @@ void DrawText(Image& target, std::string_view text, int x, int y, Color color) {
     if (top >= target.Height() || top + GlyphCellHeight <= 0) {
         return;
     }
-    std::vector<SDL_Rect> runs;
+    std::vector<detail::PixelRect> runs;
     long long penX = x;
     while (!text.empty() && penX < target.Width()) {
         const char32_t character = nextCodePoint(text);
         if (penX + GlyphCellWidth > 0) {
-            addGlyphRuns(runs, Glyph(character), static_cast<int>(penX), static_cast<int>(top));
+            addGlyphRuns(runs, Glyph(character), penX, top);
         }
         penX += GlyphAdvance;
     }
-    if (runs.empty()) {
-        return;
-    }
-    if (detail::DrawsOnCpu()) {
-        detail::CpuFillRects(target.impl(), runs, color);
-        return;
-    }
-    SDL_Texture* texture = target.impl().RenderTarget();
-    if (texture == nullptr) {
-        return;
-    }
-    detail::SelectTarget(texture);
-    SDL_Renderer* renderer = detail::CurrentRenderer();
-    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-    if (SDL_RenderFillRects(renderer, runs.data(), static_cast<int>(runs.size())) != 0) {
-        detail::ReportRenderError("Cannot draw text");
+    for (const detail::PixelRect& run : runs) {
+        detail::FillRect(target.impl(), run, color);
     }
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 
 #include "common/format.h"
 #include "engine/image_impl.h"
-#include "engine/render_context.h"
+#include "engine/sdl_lifetime.h"
 
 namespace engine::detail {
 namespace {
@@ -21,30 +23,30 @@ bool askedForDriver(const char* driver) {
     return requested != nullptr && std::strstr(requested, driver) != nullptr;
 }
 
-// Whether an OpenGL driver that rasterises on the CPU (Mesa's llvmpipe or softpipe: machines
-// without a GPU) would draw this window: asked of a bare context, before SDL's OpenGL renderer
-// compiles its shaders.
-bool openGlRunsOnCpu(SDL_Window* window) {
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (context == nullptr) {
-        return false;
+// Whether the kernel offers a GPU to render with (a DRM render node). Without one, OpenGL would
+// rasterise on the CPU, slower than the one copy into the window's pixels, and loading it would
+// bring in Mesa and LLVM: about a hundred libraries and 90 MB for nothing.
+bool hasRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (std::string_view(entry.path().filename().native()).starts_with("renderD")) {
+            return true;
+        }
     }
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int glRenderer = 0x1F01;  // GL_RENDERER
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const auto* name = getString != nullptr ? getString(glRenderer) : nullptr;
-    const char* text = reinterpret_cast<const char*>(name);
-    const bool onCpu = text != nullptr && (std::strstr(text, "llvmpipe") != nullptr ||
-                                           std::strstr(text, "softpipe") != nullptr);
-    SDL_GL_DeleteContext(context);
-    return onCpu;
+    return false;
 }
 
-// Whether SDL would pick its OpenGL renderer for a window, unasked.
-bool openGlRendererFirst() {
-    SDL_RendererInfo info{};
-    return SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && SDL_GetNumRenderDrivers() > 0 &&
-           SDL_GetRenderDriverInfo(0, &info) == 0 && std::strcmp(info.name, "opengl") == 0;
+bool rendererAskedFor() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver != nullptr && *driver != '\0';
+}
+
+bool wantGpuRenderer() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return rendererAskedFor() || hasRenderNode();
+#else
+    return true;
+#endif
 }
 
 bool isSoftware(SDL_Renderer* renderer) {
@@ -52,37 +54,26 @@ bool isSoftware(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// The window's own pixels (X11's shared-memory image), for frames drawn on the CPU.
-bool useWindowSurface(SDL_Window* window) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_GetWindowSurface(window) != nullptr;
-}
-
-// The GPU renderer that shows the frames, or nullptr where the engine draws them on the CPU into
-// the window's pixels: where OpenGL itself runs on the CPU (the engine's own drawing costs a
-// fraction of a GL pipeline's, with no shader JIT) and where SDL has only its software renderer,
-// which would draw the same pixels less directly. Its vsync paces nothing: the run loop's
+// The GPU renderer that scales the screen into the window, or nullptr where frames go into the
+// window's own pixels: no GPU, or SDL could only offer its software renderer (unless asked for
+// it by name), which would copy every frame once more. Its vsync paces nothing: the run loop's
 // limiter does.
-quell::Result<SDL_Renderer*> chooseRenderer(SDL_Window* window, bool askOpenGl) {
-    if (askOpenGl && openGlRunsOnCpu(window) && useWindowSurface(window)) {
+SDL_Renderer* chooseRenderer(SDL_Window* window) {
+    if (!wantGpuRenderer()) {
         return nullptr;
     }
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+        renderer = SDL_CreateRenderer(window, -1, 0);
     }
-    if (renderer == nullptr) {
-        return quell::Fail(std::string(SDL_GetError()));
+    if (renderer != nullptr && isSoftware(renderer) && !rendererAskedFor()) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
     }
-    if (!isSoftware(renderer)) {
-        return renderer;
+    if (renderer != nullptr) {
+        KeepGraphicsDriverLoaded();
     }
-    SDL_DestroyRenderer(renderer);
-    if (!useWindowSurface(window)) {
-        return quell::Fail(std::string(SDL_GetError()));
-    }
-    return nullptr;
+    return renderer;
 }
 
 Size roomOnDisplay() {
@@ -91,6 +82,90 @@ Size roomOnDisplay() {
         return {0, 0};
     }
     return {usable.w, usable.h};
+}
+
+void destroyTexture(Window& window) {
+    if (window.texture != nullptr) {
+        SDL_DestroyTexture(window.texture);
+        window.texture = nullptr;
+    }
+}
+
+quell::Status showFailed() {
+    return quell::Fail(quell::Format("Cannot show the screen: %s", SDL_GetError()));
+}
+
+// The screen's pixels, as a surface that SDL copies without blending (its alpha means nothing).
+SDL_Surface* screenSurface(Image::Impl& screen) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(screen.Row(0), screen.width, screen.height, 32,
+                                              screen.width * BytesPerPixel, SDL_PIXELFORMAT_RGB888);
+}
+
+// Into the window's own pixels: row by row where the screen covers the window in its layout,
+// otherwise scaled into its letterbox.
+quell::Status presentOnSurface(Window& window, Image::Impl& screen) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.window);
+    if (surface == nullptr) {
+        return showFailed();
+    }
+    const SDL_Rect area = Letterbox({screen.width, screen.height}, {surface->w, surface->h});
+    const Uint32 layout = surface->format->format;
+    const bool plainCopy = area.w == surface->w && area.h == surface->h && area.w == screen.width &&
+                           area.h == screen.height &&
+                           (layout == SDL_PIXELFORMAT_RGB888 || layout == SDL_PIXELFORMAT_ARGB8888);
+    if (plainCopy && SDL_LockSurface(surface) == 0) {
+        const size_t rowBytes = static_cast<size_t>(screen.width) * BytesPerPixel;
+        for (int y = 0; y < screen.height; ++y) {
+            std::memcpy(
+                static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                screen.Row(y), rowBytes);
+        }
+        SDL_UnlockSurface(surface);
+    } else {
+        SDL_Surface* shown = screenSurface(screen);
+        SDL_Rect into = area;
+        const bool copied =
+            shown != nullptr &&
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) == 0 &&
+            SDL_BlitScaled(shown, nullptr, surface, &into) == 0;
+        SDL_FreeSurface(shown);
+        if (!copied) {
+            return showFailed();
+        }
+    }
+    return SDL_UpdateWindowSurface(window.window) == 0 ? quell::Status{} : showFailed();
+}
+
+// Into the streaming texture, which the renderer scales into the letterbox.
+quell::Status presentWithRenderer(Window& window, Image::Impl& screen) {
+    const Size size{screen.width, screen.height};
+    if (window.texture == nullptr || !(window.textureSize == size)) {
+        destroyTexture(window);
+        window.texture = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+        if (window.texture == nullptr) {
+            return showFailed();
+        }
+        window.textureSize = size;
+        SDL_SetTextureBlendMode(window.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(window.texture, SDL_ScaleModeNearest);
+    }
+    Size drawable;
+    SDL_Renderer* renderer = window.renderer;
+    if (SDL_UpdateTexture(window.texture, nullptr, screen.Row(0), screen.width * BytesPerPixel) !=
+            0 ||
+        SDL_GetRendererOutputSize(renderer, &drawable.width, &drawable.height) != 0) {
+        return showFailed();
+    }
+    const SDL_Rect area = Letterbox(size, drawable);
+    // For the bars, and for GPU drivers that keep no back buffer from one frame to the next.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    if (SDL_RenderClear(renderer) != 0 ||
+        SDL_RenderCopy(renderer, window.texture, nullptr, &area) != 0) {
+        return showFailed();
+    }
+    SDL_RenderPresent(renderer);
+    return {};
 }
 
 }  // namespace
@@ -128,30 +203,17 @@ quell::Result<Window> OpenWindow(Size size, const std::string& title) {
             "\"%s\" driver (is DISPLAY or WAYLAND_DISPLAY set?)",
             driver));
     }
+    // Without a GPU the window's own pixels are shown as they are, with no GL texture behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const Size opened = FitWindow(size, roomOnDisplay());
-    const auto open = [&](Uint32 flags) {
-        return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                opened.width, opened.height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | flags);
-    };
-    // Made for OpenGL from the start where SDL would draw with it, so that asking the driver
-    // what it runs on does not make SDL build the window a second time.
-    bool askOpenGl = openGlRendererFirst();
     Window result;
-    result.window = askOpenGl ? open(SDL_WINDOW_OPENGL) : nullptr;
-    if (result.window == nullptr) {
-        askOpenGl = false;
-        result.window = open(0);
-    }
+    result.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     opened.width, opened.height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (result.window == nullptr) {
         return quell::Fail(quell::Format("Cannot open the window: %s", SDL_GetError()));
     }
-    auto renderer = chooseRenderer(result.window, askOpenGl);
-    if (!renderer) {
-        SDL_DestroyWindow(result.window);
-        return quell::Fail("Cannot create a renderer for the window: " + renderer.error().Text());
-    }
-    result.renderer = *renderer;
+    result.renderer = chooseRenderer(result.window);
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(result.window, &mode) == 0 && mode.refresh_rate > 0) {
         result.refreshRate = mode.refresh_rate;
@@ -160,6 +222,7 @@ quell::Result<Window> OpenWindow(Size size, const std::string& title) {
 }
 
 void CloseWindow(Window& window) {
+    destroyTexture(window);
     if (window.renderer != nullptr) {
         SDL_DestroyRenderer(window.renderer);
         window.renderer = nullptr;
@@ -170,70 +233,16 @@ void CloseWindow(Window& window) {
     }
 }
 
-namespace {
-
-// The screen, drawn on the CPU, copied into the window's pixels: row by row where it covers the
-// window in the window's layout, otherwise scaled into its letterbox.
-void presentOnSurface(Window& window, Image::Impl& screen) {
-    if (!screen.CpuTarget()) {
-        return;
+quell::Status Present(Window& window, Image& screen) {
+    if ((SDL_GetWindowFlags(window.window) & SDL_WINDOW_MINIMIZED) != 0) {
+        return {};  // nothing to show, and some drivers have no pixels for a minimised window
     }
-    SDL_Surface* surface = SDL_GetWindowSurface(window.window);
-    if (surface == nullptr) {
-        ReportRenderError("Cannot show the screen");
-        return;
+    Image::Impl& pixels = screen.impl();
+    if (pixels.DrawTarget() == nullptr) {
+        return quell::Fail("Cannot show the screen: not enough memory for its pixels");
     }
-    const SDL_Rect area = Letterbox({screen.width, screen.height}, {surface->w, surface->h});
-    const bool plainCopy = area.x == 0 && area.y == 0 && area.w == surface->w &&
-                           area.h == surface->h && area.w == screen.width &&
-                           area.h == screen.height && surface->format->format == screen.format;
-    const int pitch = screen.width * BytesPerPixel;
-    if (plainCopy && SDL_LockSurface(surface) == 0) {
-        for (int y = 0; y < screen.height; ++y) {
-            std::memcpy(
-                static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                screen.pixels.data() + static_cast<size_t>(y) * pitch, static_cast<size_t>(pitch));
-        }
-        SDL_UnlockSurface(surface);
-    } else {
-        SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormatFrom(
-            screen.pixels.data(), screen.width, screen.height, 32, pitch, screen.format);
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        SDL_Rect into = area;
-        if (shown == nullptr || SDL_BlitScaled(shown, nullptr, surface, &into) != 0) {
-            ReportRenderError("Cannot show the screen");
-        }
-        SDL_FreeSurface(shown);
-    }
-    if (SDL_UpdateWindowSurface(window.window) != 0) {
-        ReportRenderError("Cannot show the screen");
-    }
-}
-
-}  // namespace
-
-void Present(Window& window, Image& screen) {
-    if (window.renderer == nullptr) {
-        presentOnSurface(window, screen.impl());
-        return;
-    }
-    SDL_Texture* texture = screen.impl().RenderTarget();
-    SelectTarget(nullptr);
-    SDL_Renderer* renderer = window.renderer;
-    Size drawable;
-    SDL_GetRendererOutputSize(renderer, &drawable.width, &drawable.height);
-    const SDL_Rect area = Letterbox({screen.Width(), screen.Height()}, drawable);
-    // For the bars, and for GPU drivers that keep no back buffer from one frame to the next.
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (texture != nullptr) {
-        // The screen's own alpha is meaningless here (blending leaves it below 255 in places).
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer, texture, nullptr, &area);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
-    SDL_RenderPresent(renderer);
+    return window.renderer != nullptr ? presentWithRenderer(window, pixels)
+                                      : presentOnSurface(window, pixels);
 }
 
 }  // namespace engine::detail

@@ -1,6 +1,7 @@
 // The game's window: opened at the requested size where the display has room, scaled down in the
-// same proportions where it has not; resizable, high-DPI aware, and presenting the logical screen
-// letterboxed with nearest-neighbour sampling.
+// same proportions where it has not; resizable, high-DPI aware, and showing the screen (a picture
+// drawn on the CPU) letterboxed with nearest-neighbour sampling, with one copy per frame: into one
+// streaming texture that a GPU renderer scales, or, without a GPU, into the window's own pixels.
 #pragma once
 
 #include <SDL.h>
@@ -25,18 +26,19 @@ SDL_Rect Letterbox(Size screen, Size drawable);
 
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;  // none where frames are drawn on the CPU into the window
-    double refreshRate = 0;            // of the window's display, 0 when unknown
+    SDL_Renderer* renderer = nullptr;  // none where frames go into the window's own pixels
+    SDL_Texture* texture = nullptr;    // the screen's pixels on the GPU, made at the first frame
+    Size textureSize;
+    double refreshRate = 0;  // of the window's display, 0 when unknown
 };
 
-// Opens the window with a vsync GPU renderer, or with none where the engine draws the frames on
-// the CPU into the window's pixels (no GPU: OpenGL itself would draw on the CPU). Fails when SDL
-// found no display and fell back to one of its invisible drivers, unless the caller asked for that
-// driver by name (SDL_VIDEODRIVER).
+// Opens the window, with a vsync GPU renderer where there is a GPU (or SDL_RENDER_DRIVER names a
+// renderer), with none otherwise. Fails when SDL found no display and fell back to one of its
+// invisible drivers, unless the caller asked for that driver by name (SDL_VIDEODRIVER).
 quell::Result<Window> OpenWindow(Size size, const std::string& title);
 void CloseWindow(Window& window);
 
-// Shows the screen image in the window, letterboxed, and waits for vsync where the driver does.
-void Present(Window& window, Image& screen);
+// Shows the screen in the window, letterboxed, and waits for vsync where the driver does.
+quell::Status Present(Window& window, Image& screen);
 
 }  // namespace engine::detail

@@ -5,12 +5,14 @@
 
 #include "engine/log.h"
 #include "game/game.h"
+#include "game/soldier.h"
 #include "game/sound.h"
 
 namespace game {
 namespace {
 
-constexpr double spawnDistanceX = 968;  // a new orc's centre lies 200 beyond a screen edge
+constexpr double spawnBeyondEdge = 200;  // from a screen edge to a new orc's centre
+constexpr double spawnDistanceX = halfScreenWidth + spawnBeyondEdge;
 constexpr double baseOrcSpeed = 2;
 constexpr double speedStepPerKill = 0.05;
 constexpr double spawnIntervalFactor = 0.95;
@@ -19,7 +21,6 @@ constexpr double spawnIntervalFloor = 0.5;
 constexpr double touchDamage = 10;
 constexpr double dyingSeconds = 3;
 constexpr double touchKnockback = 100;
-constexpr double positionLimit = 768;  // the soldier's centre stays on screen
 
 // A touching orc hurts the soldier, or kills him at zero health, and pushes him away from it.
 // His picture follows at his next frame advance.
@@ -40,13 +41,8 @@ void resolveTouch(Game& game, double orcX) {
     game.isWalking = false;
 
     // An orc at his very x pushes him right.
-    game.positionX += game.positionX < orcX ? -touchKnockback : touchKnockback;
-    if (game.positionX < -positionLimit) {
-        game.positionX = -positionLimit;
-    }
-    if (game.positionX > positionLimit) {
-        game.positionX = positionLimit;
-    }
+    const double push = game.positionX < orcX ? -touchKnockback : touchKnockback;
+    game.positionX = KeepSoldierOnScreen(game.positionX + push);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include "common/format.h"
 #include "engine/text.h"
+#include "game/death_flashing.h"
 #include "game/game.h"
+#include "game/placement.h"
+#include "game/soldier.h"
 
 namespace game {
 namespace {
@@ -19,7 +22,8 @@ constexpr int killTextY = 30;
 constexpr int barWidth = 300;
 constexpr int barHeight = 20;
 constexpr int barX = (screenWidth - barWidth) / 2;  // 618: centred
-constexpr int barY = screenHeight - 60;             // 964
+constexpr int barAboveBottom = 60;  // from the bar's top edge to the screen's bottom
+constexpr int barY = screenHeight - barAboveBottom;
 constexpr int healthTextX = barX;
 constexpr int healthTextY = barY - 10;  // the baseline, 10 pixels above the bar
 
@@ -27,25 +31,32 @@ engine::GeoM translation(double x, double y) {
     return {1, 0, 0, 1, x, y};
 }
 
-// The soldier's frame enlarged in a box centred at the screen's centre plus positionX, on the
-// ground line; facing left mirrors the picture inside the same box.
-void drawSoldier(const Game& game, engine::Image& screen) {
-    const engine::Image& sprite = *game.soldierSprite;
-    const double spriteWidth = sprite.Width() * spriteScale;
-    const double spriteHeight = sprite.Height() * spriteScale;
-    const double finalX = (screenWidth - spriteWidth) * 0.5 + game.positionX;
-    const double finalY = (screenHeight - spriteHeight) * 0.5 + groundOffsetY;
-    const engine::GeoM transform =
-        game.facingLeft
-            ? engine::GeoM{-spriteScale, 0, 0, spriteScale, finalX + spriteWidth, finalY}
-            : engine::GeoM{spriteScale, 0, 0, spriteScale, finalX, finalY};
-    screen.DrawImage(sprite, transform);
+void drawBackground(const Game& game, engine::Image& screen) {
+    if (game.backgroundImage) {
+        screen.DrawImage(*game.backgroundImage, engine::GeoM{});  // at the origin, unscaled
+    }
 }
 
-// Once the death animation has run out, the soldier flashes: he is left out while hidden.
-bool soldierShown(const Game& game) {
-    return game.soldierSprite != nullptr &&
-           (game.playerState != PlayerStateDying || game.deathTimer > 0 || game.flashVisible);
+// On the ground line at his x, mirrored inside the same box when he faces left. Once his death
+// animation has run out he flashes, and he is left out while hidden.
+void drawSoldier(const Game& game, engine::Image& screen) {
+    if (game.soldierSprite == nullptr) {
+        return;
+    }
+    if (game.playerState == PlayerStateDying && !ShownWhileDying(game)) {
+        return;
+    }
+    DrawSprite(screen, *game.soldierSprite, game.positionX, groundOffsetY, game.facingLeft);
+}
+
+// In list order, so a later orc covers an earlier one; each orc draws itself (orc.cpp) the same way
+// the soldier is drawn, and leaves itself out while it flashes hidden.
+void drawOrcs(const Game& game, engine::Image& screen) {
+    for (const auto& orc : game.orcs) {
+        if (orc) {
+            orc->Draw(screen);
+        }
+    }
 }
 
 void drawBar(engine::Image& screen, int width, engine::Color color) {
@@ -56,7 +67,7 @@ void drawBar(engine::Image& screen, int width, engine::Color color) {
 
 void drawHealthBar(const Game& game, engine::Image& screen) {
     drawBar(screen, barWidth, barBackgroundColor);
-    const double healthPercent = std::max(game.playerHealth / 100, 0.0);
+    const double healthPercent = std::max(game.playerHealth / soldierFullHealth, 0.0);
     const double healthWidth = healthPercent * barWidth;
     if (healthWidth > 0) {
         // Beyond the screen's right edge a wider fill would show nothing more.
@@ -80,17 +91,9 @@ void drawHud(const Game& game, engine::Image& screen) {
 }  // namespace
 
 void Game::Draw(engine::Image& screen) {
-    if (backgroundImage) {
-        screen.DrawImage(*backgroundImage, engine::GeoM{});  // at the origin, unscaled
-    }
-    if (soldierShown(*this)) {
-        drawSoldier(*this, screen);
-    }
-    for (const auto& orc : orcs) {
-        if (orc) {
-            orc->Draw(screen);
-        }
-    }
+    drawBackground(*this, screen);
+    drawSoldier(*this, screen);
+    drawOrcs(*this, screen);  // over the soldier
     drawHud(*this, screen);
 }
 

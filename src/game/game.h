@@ -24,8 +24,8 @@ enum PlayerState : int64_t {
     PlayerStateDead = 3,  // declared with the others; nothing enters it
 };
 
-class Game : public engine::Game {
-public:
+class Game : public engine::Playable {
+  public:
     Game();
     ~Game() override;
 
@@ -52,10 +52,10 @@ public:
     bool flashVisible = false;
     int64_t flashCount = 0;
     std::unique_ptr<engine::AudioContext> audioContext;
-    std::unique_ptr<engine::Player> musicPlayer;
-    std::unique_ptr<engine::Player> attackPlayer;
-    std::unique_ptr<engine::Player> orcHitPlayer;
-    std::unique_ptr<engine::Player> orcDiePlayer;
+    std::unique_ptr<engine::SoundPlayer> musicPlayer;
+    std::unique_ptr<engine::SoundPlayer> attackPlayer;
+    std::unique_ptr<engine::SoundPlayer> orcHitPlayer;
+    std::unique_ptr<engine::SoundPlayer> orcDiePlayer;
     std::vector<std::unique_ptr<Orc>> orcs;
     int64_t orcPrevHealth = 0;
     int64_t orcsKilled = 0;

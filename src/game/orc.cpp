@@ -5,36 +5,24 @@
 
 #include <string_view>
 
+#include "game/animation_clock.h"
 #include "game/constants.h"
+#include "game/death_flashing.h"
+#include "game/soldier.h"
 
 namespace game {
 namespace {
 
 constexpr const char* orcSpritePath = "assets/Orc.aseprite";
 
+constexpr double patrolReach = 150;  // either side of where it was made; nothing walks it
 constexpr double hurtSeconds = 0.5;
 constexpr double deathSeconds = 3.0;
-constexpr double flashPeriodSeconds = 0.1;
-constexpr int64_t vanishesBeforeRemoval = 6;
 constexpr double knockbackSpeed = 30;  // pixels per tick right after a hit
 constexpr double knockbackDecay = 0.9;
 
-// The orc's collision box: the centre 80 x 80 of its sprite's screen rectangle.
-constexpr double charSize = 80;
-
-// The soldier's body box: the centre 80 x 80 of a 1000 x 1000 area placed like a sprite at his x
-// on the ground line, whatever the size of his real frames.
-constexpr double playerAreaLeft = 268;   // (1536 - 1000) / 2
-constexpr double playerBodyInset = 460;  // (1000 - 80) / 2
-constexpr double playerBodyTop = 676.8;  // (1024 - 1000) / 2 + 204.8 + 460
-constexpr double playerBodySize = 80;
-
-// The sword box: 150 x 150 beside the soldier's centre line, on the side he faces.
-constexpr double attackRangeW = 150;
-constexpr double attackRangeH = 150;
-constexpr double attackBoxInset = 425;     // (1000 - 150) / 2
-constexpr double attackBoxShift = 75;      // half the sword box: from the centre line outward
-constexpr double playerAttackTop = 641.8;  // (1024 - 1000) / 2 + 204.8 + 425
+// The orc's collision box: the middle 80 x 80 of its sprite's placed box, whatever the frame.
+constexpr double boxSize = 80;
 
 // The six animation tags of the orc file, matched byte for byte: only "Death" has a capital.
 struct RangeTag {
@@ -56,19 +44,6 @@ std::unique_ptr<engine::Image> imageOf(const aseprite::Picture& picture) {
     return engine::Image::FromPicture(picture.Width, picture.Height, picture.Pixels);
 }
 
-struct ScaledSize {
-    double width = 0;
-    double height = 0;
-};
-
-// The sprite's size on screen, enlarged by spriteScale; an orc without a sprite counts as 0 x 0.
-ScaledSize scaledSpriteSize(const engine::Image* sprite) {
-    if (sprite == nullptr) {
-        return {};
-    }
-    return {sprite->Width() * spriteScale, sprite->Height() * spriteScale};
-}
-
 void recoverFromHurt(Orc& orc) {
     if (orc.state != OrcStateHurt) {
         return;
@@ -79,26 +54,12 @@ void recoverFromHurt(Orc& orc) {
     }
 }
 
-// The death animation runs while deathTimer is positive; the flashing follows, starting with a
-// vanish on the very tick the timer runs out, and the sixth vanish asks for removal.
+// The death animation, then the flashing; the sixth vanish asks for removal.
 void advanceDeath(Orc& orc) {
     if (orc.state != OrcStateDeath) {
         return;
     }
-    orc.deathTimer -= tickSeconds;
-    if (orc.deathTimer > 0) {
-        return;
-    }
-    orc.flashTimer -= tickSeconds;
-    if (orc.flashTimer > 0) {
-        return;
-    }
-    orc.flashVisible = !orc.flashVisible;
-    orc.flashTimer = flashPeriodSeconds;
-    if (!orc.flashVisible) {
-        orc.flashCount += 1;
-    }
-    if (orc.flashCount >= vanishesBeforeRemoval) {
+    if (AdvanceDeathFlashing(orc)) {
         orc.shouldRemove = true;
     }
 }
@@ -167,12 +128,9 @@ void wrapFrameIntoRange(Orc& orc) {
 
 // Every advance composes a new picture, even when the frame number stays (a held death frame).
 void advanceAnimation(Orc& orc) {
-    orc.frameTimer += tickSeconds;
-    if (orc.frameTimer < orc.frameDuration) {
+    if (!AdvanceAnimationClock(orc)) {
         return;
     }
-    orc.frameTimer = 0;
-    orc.currentFrame += 1;
     wrapFrameIntoRange(orc);
     // A frame that cannot be composed (a range past the file's last frame) keeps the old picture.
     auto picture = orc.asepriteFile.GetFrameImage(orc.currentFrame);
@@ -200,8 +158,8 @@ quell::Result<std::unique_ptr<Orc>> NewOrc(double x, double y) {
     orc->asepriteFile = std::move(*file);
     orc->positionX = x;
     orc->positionY = y;
-    orc->patrolLeft = x - 150;
-    orc->patrolRight = 150 + x;
+    orc->patrolLeft = x - patrolReach;
+    orc->patrolRight = patrolReach + x;
     orc->initializeAnimationRanges();
     return orc;
 }
@@ -259,51 +217,23 @@ void Orc::Draw(engine::Image& screen) const {
     if (sprite == nullptr) {
         return;
     }
-    if (state == OrcStateDeath && deathTimer <= 0 && !flashVisible) {
+    if (state == OrcStateDeath && !ShownWhileDying(*this)) {
         return;
     }
-    const auto [spriteWidth, spriteHeight] = scaledSpriteSize(sprite.get());
-    const double finalX = (screenWidth - spriteWidth) * 0.5 + positionX;
-    const double finalY = (screenHeight - spriteHeight) * 0.5 + positionY;
-
-    engine::GeoM transform;
-    transform.Scale(spriteScale, spriteScale);
-    if (facingLeft) {
-        // Mirror inside the sprite's own rectangle, so that the orc keeps its place on screen.
-        transform.Translate(-spriteWidth * 0.5, -spriteHeight * 0.5);
-        transform.Scale(-1, 1);
-        transform.Translate(spriteWidth * 0.5, spriteHeight * 0.5);
-    }
-    transform.Translate(finalX, finalY);
-    screen.DrawImage(*sprite, transform);
+    DrawSprite(screen, *sprite, positionX, positionY, facingLeft);
 }
 
 Bounds Orc::GetBounds() const {
-    const auto [spriteWidth, spriteHeight] = scaledSpriteSize(sprite.get());
-    const double x =
-        (spriteWidth - charSize) * 0.5 + ((screenWidth - spriteWidth) * 0.5 + positionX);
-    const double y =
-        (spriteHeight - charSize) * 0.5 + ((screenHeight - spriteHeight) * 0.5 + positionY);
-    return {x, y, charSize, charSize};
+    return InnerBox(SpriteBox(sprite.get(), positionX, positionY), boxSize, boxSize);
 }
 
 bool Orc::CheckCollisionWithPlayer(double playerX, double /*playerY*/) const {
-    const Bounds orc = GetBounds();
-    const double playerSpriteX = playerAreaLeft + playerX;
-    const double playerFinalX = playerBodyInset + playerSpriteX;
-    return orc.x + orc.width > playerFinalX && orc.x < playerFinalX + playerBodySize &&
-           orc.y + orc.height > playerBodyTop && orc.y < playerBodyTop + playerBodySize;
+    return Overlaps(GetBounds(), SoldierBodyBox(playerX));
 }
 
 bool Orc::CheckCollisionWithPlayerAttack(double playerX, double /*playerY*/,
                                          bool playerFacingLeft) const {
-    const Bounds orc = GetBounds();
-    const double playerSpriteX = playerAreaLeft + playerX;
-    const double playerAttackX = playerFacingLeft
-                                     ? (attackBoxInset + playerSpriteX) - attackBoxShift
-                                     : (attackBoxInset + playerSpriteX) + attackBoxShift;
-    return orc.x + orc.width > playerAttackX && orc.x < playerAttackX + attackRangeW &&
-           orc.y + orc.height > playerAttackTop && orc.y < playerAttackTop + attackRangeH;
+    return Overlaps(GetBounds(), SoldierSwordBox(playerX, playerFacingLeft));
 }
 
 void Orc::TakeDamage(double attackerX) {

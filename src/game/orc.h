@@ -1,6 +1,6 @@
-// The orc: walks toward the soldier, recoils and is knocked back when struck, dies on the third hit,
-// plays its death animation, flashes and then asks to be removed. Each orc owns its own parse of
-// the orc sprite file and its current frame image.
+// The orc: walks toward the soldier, recoils and is knocked back when struck, dies on the third
+// hit, plays its death animation, flashes and then asks to be removed. Each orc owns its own parse
+// of the orc sprite file and its current frame image.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include "aseprite/aseprite.h"
 #include "common/error.h"
 #include "engine/image.h"
+#include "game/constants.h"
+#include "game/placement.h"
 
 namespace game {
 
@@ -21,9 +23,7 @@ enum OrcState : int64_t {
     OrcStateDeath = 5,
 };
 
-struct Bounds {
-    double x = 0, y = 0, width = 0, height = 0;
-};
+inline constexpr int64_t orcFullHealth = 3;  // the third accepted hit kills
 
 struct Orc {
     std::unique_ptr<engine::Image> sprite;
@@ -33,7 +33,7 @@ struct Orc {
     bool facingLeft = false;
     int64_t currentFrame = 0;
     double frameTimer = 0;
-    double frameDuration = 0.1;
+    double frameDuration = animationFrameSeconds;
     int64_t idleFrameStart = 0, idleFrameEnd = 0;
     int64_t walkFrameStart = 0, walkFrameEnd = 0;
     int64_t attack01FrameStart = 0, attack01FrameEnd = 0;
@@ -45,8 +45,8 @@ struct Orc {
     double patrolLeft = 0;
     double patrolRight = 0;
     bool movingRight = true;
-    int64_t health = 3;
-    int64_t maxHealth = 3;
+    int64_t health = orcFullHealth;
+    int64_t maxHealth = orcFullHealth;
     double hurtTimer = 0;
     double knockbackX = 0;
     double deathTimer = 0;
@@ -59,7 +59,8 @@ struct Orc {
     void Draw(engine::Image& screen) const;
     Bounds GetBounds() const;
     bool CheckCollisionWithPlayer(double playerX, double playerY) const;
-    bool CheckCollisionWithPlayerAttack(double playerX, double playerY, bool playerFacingLeft) const;
+    bool CheckCollisionWithPlayerAttack(double playerX, double playerY,
+                                        bool playerFacingLeft) const;
     void TakeDamage(double attackerX);
     bool IsAlive() const { return state != OrcStateDeath; }
     bool ShouldRemove() const { return shouldRemove; }

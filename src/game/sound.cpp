@@ -22,8 +22,9 @@ struct SoundSource {
 };
 
 // Opens and decodes one file and makes its player, with the failure line of whichever step fails.
-quell::Result<std::unique_ptr<engine::Player>> makePlayer(engine::AudioContext& context,
-                                                          const SoundSource& source, bool loop) {
+quell::Result<std::unique_ptr<engine::SoundPlayer>> makePlayer(engine::AudioContext& context,
+                                                               const SoundSource& source,
+                                                               bool loop) {
     auto file = engine::SoundFile::Open(source.path);
     if (!file) {
         return quell::Fail(
@@ -34,7 +35,7 @@ quell::Result<std::unique_ptr<engine::Player>> makePlayer(engine::AudioContext& 
         return quell::Fail(quell::Error::Wrap(std::string("Failed to decode ") + source.name + ": ",
                                               stream.error()));
     }
-    auto player = engine::Player::Create(
+    auto player = engine::SoundPlayer::Create(
         context, loop ? engine::SoundStream::Loop(std::move(*stream)) : std::move(*stream));
     if (!player) {
         return quell::Fail(quell::Error::Wrap(source.playerFailure, player.error()));
@@ -42,8 +43,8 @@ quell::Result<std::unique_ptr<engine::Player>> makePlayer(engine::AudioContext& 
     return player;
 }
 
-quell::Status setUp(Game& game, std::unique_ptr<engine::Player>& slot, const SoundSource& source,
-                    double volume, bool music) {
+quell::Status setUp(Game& game, std::unique_ptr<engine::SoundPlayer>& slot,
+                    const SoundSource& source, double volume, bool music) {
     auto player = makePlayer(*game.audioContext, source, music);
     if (!player) {
         return quell::Fail(player.error());
@@ -82,15 +83,15 @@ quell::Status SetUpSound(Game& game) {
 
 void CloseSoundFiles(Game& game) {
     // The last opened first.
-    for (engine::Player* player : {game.orcDiePlayer.get(), game.orcHitPlayer.get(),
-                                   game.attackPlayer.get(), game.musicPlayer.get()}) {
+    for (engine::SoundPlayer* player : {game.orcDiePlayer.get(), game.orcHitPlayer.get(),
+                                        game.attackPlayer.get(), game.musicPlayer.get()}) {
         if (player != nullptr) {
             player->CloseFile();
         }
     }
 }
 
-void PlayCue(engine::Player* player) {
+void PlayCue(engine::SoundPlayer* player) {
     if (player == nullptr) {
         return;
     }

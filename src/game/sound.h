@@ -17,6 +17,6 @@ quell::Status SetUpSound(Game& game);
 void CloseSoundFiles(Game& game);
 
 // Rewinds the player and plays it; a missing player is a no-op.
-void PlayCue(engine::Player* player);
+void PlayCue(engine::SoundPlayer* player);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "game/image_loader.h"
+#include "game/soldier.h"
 #include "game/sound.h"
 
 namespace game {
@@ -59,7 +60,7 @@ void lookUpAnimationRanges(Game& game) {
 
 void setStartValues(Game& game) {
     game.currentFrame = game.idleFrameStart;
-    game.frameDuration = 0.1;
+    game.frameDuration = animationFrameSeconds;
     game.frameTimer = 0;
     game.positionX = 0;
     game.isWalking = false;
@@ -67,7 +68,7 @@ void setStartValues(Game& game) {
     game.walkSpeed = 5;
     game.isAttacking = false;
     game.playerState = PlayerStateAlive;
-    game.playerHealth = 100;
+    game.playerHealth = soldierFullHealth;
     game.deathTimer = 0;
     game.flashTimer = 0;
     game.flashVisible = true;

@@ -4,13 +4,13 @@
 # (exit 0, the game-over line last) or, once the time is up, until its window is closed (exit 0,
 # nothing logged after the start). Anything else fails: another status, a signal, a core file, or any text on
 # standard error but dated log lines (a sanitizer report, an audio error).
-# Usage: long_run.sh MINUTES [GAME [XPROBE]]  (default: the sanitizer build in build/rel)
+# Usage: long_run.sh MINUTES [GAME [XPROBE]]  (default: the sanitizer build in build/debug)
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 minutes=${1:?usage: long_run.sh MINUTES [GAME [XPROBE]]}
-game=$(realpath "${2:-$here/../../build/rel/quellbrook}")
-probe=$(realpath "${3:-$here/../../build/rel/tests/e2e/xprobe}")
+game=$(realpath "${2:-$here/../../build/debug/quellbrook}")
+probe=$(realpath "${3:-$here/../../build/debug/tests/e2e/xprobe}")
 assets=$(realpath "$here/../../assets")
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 2; }

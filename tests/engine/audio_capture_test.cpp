@@ -16,8 +16,8 @@
 namespace {
 
 using engine::AudioContext;
-using engine::Player;
 using engine::SoundFile;
+using engine::SoundPlayer;
 using engine::SoundStream;
 
 using quell_test::Capture;
@@ -45,12 +45,12 @@ class AudioCaptureTest : public ::testing::Test {
         context = std::move(*opened);
     }
 
-    std::unique_ptr<Player> player(const std::string& path, bool loop, double volume) {
+    std::unique_ptr<SoundPlayer> player(const std::string& path, bool loop, double volume) {
         auto file = SoundFile::Open(path);
         EXPECT_TRUE(file);
         auto stream = SoundStream::DecodeMp3(std::move(*file));
         EXPECT_TRUE(stream) << stream.error().Text();
-        auto made = Player::Create(
+        auto made = SoundPlayer::Create(
             *context, loop ? SoundStream::Loop(std::move(*stream)) : std::move(*stream));
         EXPECT_TRUE(made) << made.error().Text();
         (*made)->SetVolume(volume);
@@ -58,13 +58,13 @@ class AudioCaptureTest : public ::testing::Test {
     }
 
     // Stops the output (which completes the file) and reads what was played.
-    Capture finish(std::vector<std::unique_ptr<Player>>& players) {
+    Capture finish(std::vector<std::unique_ptr<SoundPlayer>>& players) {
         players.clear();
         context.reset();
         return Capture::Load(capturePath);
     }
 
-    static void cue(Player& player) {
+    static void cue(SoundPlayer& player) {
         player.Rewind();
         player.Play();
     }
@@ -78,7 +78,7 @@ class AudioCaptureTest : public ::testing::Test {
 // sample-exactly is one unbroken sine: any gap or skip shows as a quiet window or a shifted
 // frequency.
 TEST_F(AudioCaptureTest, MusicSoundsFromTheStartAtItsVolumeAndLoopsWithoutAGap) {
-    std::vector<std::unique_ptr<Player>> players;
+    std::vector<std::unique_ptr<SoundPlayer>> players;
     players.push_back(player(media.Tone("music.mp3", 1.0, 441), true, 0.3));
     players[0]->Play();
     sleepSeconds(2.6);
@@ -98,11 +98,11 @@ TEST_F(AudioCaptureTest, MusicSoundsFromTheStartAtItsVolumeAndLoopsWithoutAGap) 
 }
 
 TEST_F(AudioCaptureTest, EffectCuesAddToTheMusicAndRestartTheEffect) {
-    std::vector<std::unique_ptr<Player>> players;
+    std::vector<std::unique_ptr<SoundPlayer>> players;
     players.push_back(player(media.Tone("music.mp3", 1.0, 441), true, 0.3));
     players.push_back(player(media.Tone("effect.mp3", 0.4, 1000), false, 0.5));
-    Player& music = *players[0];
-    Player& effect = *players[1];
+    SoundPlayer& music = *players[0];
+    SoundPlayer& effect = *players[1];
     music.Play();
     sleepSeconds(0.3);
     const int64_t firstCue = context->FramesMixed();
@@ -140,7 +140,7 @@ TEST_F(AudioCaptureTest, EffectCuesAddToTheMusicAndRestartTheEffect) {
 // A file recorded at 48 kHz keeps its duration and pitch: played unconverted it would last
 // 1.088 s at 918.75 Hz.
 TEST_F(AudioCaptureTest, FilesAtOtherRatesKeepTheirSpeedAndPitch) {
-    std::vector<std::unique_ptr<Player>> players;
+    std::vector<std::unique_ptr<SoundPlayer>> players;
     players.push_back(player(media.Tone("effect48k.mp3", 1.0, 1000, 48000), false, 1.0));
     players[0]->Play();
     sleepSeconds(1.5);
@@ -153,7 +153,7 @@ TEST_F(AudioCaptureTest, FilesAtOtherRatesKeepTheirSpeedAndPitch) {
 }
 
 TEST_F(AudioCaptureTest, MusicAtAnotherRateLoopsAtItsOwnPitch) {
-    std::vector<std::unique_ptr<Player>> players;
+    std::vector<std::unique_ptr<SoundPlayer>> players;
     players.push_back(player(media.Tone("music48k.mp3", 1.0, 1000, 48000), true, 1.0));
     players[0]->Play();
     sleepSeconds(1.8);

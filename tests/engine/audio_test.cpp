@@ -17,8 +17,8 @@
 namespace {
 
 using engine::AudioContext;
-using engine::Player;
 using engine::SoundFile;
+using engine::SoundPlayer;
 using engine::SoundStream;
 
 constexpr int sampleRate = 44100;
@@ -44,14 +44,14 @@ class AudioTest : public ::testing::Test {
         return SoundStream::DecodeMp3(std::move(*file));
     }
 
-    static std::unique_ptr<Player> player(AudioContext& context, const std::string& path,
-                                          bool loop) {
+    static std::unique_ptr<SoundPlayer> player(AudioContext& context, const std::string& path,
+                                               bool loop) {
         auto stream = decode(path);
         EXPECT_TRUE(stream) << stream.error().Text();
         if (!stream) {
             return nullptr;
         }
-        auto made = Player::Create(
+        auto made = SoundPlayer::Create(
             context, loop ? SoundStream::Loop(std::move(*stream)) : std::move(*stream));
         EXPECT_TRUE(made) << made.error().Text();
         return made ? std::move(*made) : nullptr;
@@ -177,7 +177,7 @@ TEST_F(AudioTest, MusicLoopNeverEnds) {
 
     auto second = decode(music);
     ASSERT_TRUE(second);
-    auto other = Player::Create(**context, SoundStream::Loop(std::move(*second)));
+    auto other = SoundPlayer::Create(**context, SoundStream::Loop(std::move(*second)));
     EXPECT_FALSE(other) << "one music loop at a time";
 
     loop->CloseFile();

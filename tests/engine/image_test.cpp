@@ -9,13 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
-#include "engine/game_loop.h"
 #include "engine/image.h"
-#include "engine/image_impl.h"
-#include "engine/render_context.h"
-#include "engine/sdl_lifetime.h"
 #include "engine/text.h"
 
 namespace {
@@ -128,66 +122,14 @@ Mismatch compareWithModel(const std::vector<uint8_t>& got, const GeoM& m,
     return mismatch;
 }
 
-class ImageTest : public ::testing::Test {
-  protected:
-    void SetUp() override { engine::InitHeadless(); }
-};
-
-// The same draws on SDL's OpenGL renderer (Mesa, through its off-screen EGL driver: no display
-// needed), which rounds positions differently from the software renderer when left to itself.
-class GlImageTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            GTEST_SKIP() << "no off-screen video driver: " << SDL_GetError();
-        }
-        window = SDL_CreateWindow("gl", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
-        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
-        SDL_RendererInfo info{};
-        if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
-            std::string(info.name).find("opengl") == std::string::npos) {
-            GTEST_SKIP() << "no OpenGL renderer here";
-        }
-        engine::detail::KeepGraphicsDriverLoaded();
-        engine::detail::UseWindowRenderer(renderer);
-    }
-    void TearDown() override {
-        engine::detail::UseWindowRenderer(nullptr);
-        if (renderer != nullptr) {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
-        }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-};
+class ImageTest : public ::testing::Test {};
 
 struct DrawCase {
     const char* name;
     GeoM transform;
 };
 
-// The background kept in another pixel layout, as the screen is when the engine draws it on the
-// CPU for a window (X11's layouts put alpha elsewhere, or leave it out).
-std::unique_ptr<Image> backgroundIn(Uint32 layout) {
-    auto target = background();
-    engine::Image::Impl& impl = target->impl();
-    std::vector<uint8_t> packed(impl.pixels.size());
-    EXPECT_EQ(
-        SDL_ConvertPixels(targetWidth, targetHeight, SDL_PIXELFORMAT_RGBA32, impl.pixels.data(),
-                          targetWidth * 4, layout, packed.data(), targetWidth * 4),
-        0);
-    impl.pixels = std::move(packed);
-    impl.format = layout;
-    return target;
-}
-
-void drawEveryCaseAndCompare(TexelOf texel = spriteTexel,
-                             Uint32 targetLayout = SDL_PIXELFORMAT_RGBA32) {
+void drawEveryCaseAndCompare(TexelOf texel = spriteTexel) {
     const DrawCase cases[] = {
         {"identity at the origin", {1, 0, 0, 1, 0, 0}},
         {"scale 1, moved", {1, 0, 0, 1, 13, 9}},
@@ -213,7 +155,7 @@ void drawEveryCaseAndCompare(TexelOf texel = spriteTexel,
     const auto source = sprite(texel);
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto target = backgroundIn(targetLayout);
+        const auto target = background();
         target->DrawImage(*source, c.transform);
         const Mismatch mismatch = compareWithModel(target->ReadPixels(), c.transform, texel);
         EXPECT_EQ(mismatch.count, 0) << mismatch.first;
@@ -230,34 +172,17 @@ TEST_F(ImageTest, PixelArtDrawsMatchTheModel) {
     drawEveryCaseAndCompare(pixelArtTexel);
 }
 
-TEST_F(ImageTest, DrawsMatchTheModelInTheWindowsPixelLayouts) {
-    for (const Uint32 layout : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-        SCOPED_TRACE(SDL_GetPixelFormatName(layout));
-        drawEveryCaseAndCompare(spriteTexel, layout);
-        drawEveryCaseAndCompare(pixelArtTexel, layout);
-    }
-}
-
-TEST_F(GlImageTest, ScaledAndTranslatedDrawsMatchTheModel) {
-    drawEveryCaseAndCompare();
-}
-
-// The background is copied into the window's layout every frame; the picture itself is held in
-// that layout from its first copy on, and must still read and draw as what it was.
-TEST_F(ImageTest, AnOpaquePictureCopiedIntoAnotherLayoutKeepsItsPixels) {
+// The background is copied row by row every frame; the picture must arrive, and stay, as it was.
+TEST_F(ImageTest, AnOpaquePictureCopiedUnscaledKeepsItsPixels) {
     const auto picture = Image::FromPicture(
         targetWidth, targetHeight, ::picture(targetWidth, targetHeight, [](int x, int y) {
             return Color{static_cast<uint8_t>(3 * x), static_cast<uint8_t>(5 * y), 77, 255};
         }));
     const std::vector<uint8_t> original = picture->ReadPixels();
-    for (const Uint32 layout :
-         {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
-        SCOPED_TRACE(SDL_GetPixelFormatName(layout));
-        const auto target = backgroundIn(layout);
-        target->DrawImage(*picture, {1, 0, 0, 1, 0, 0});
-        EXPECT_EQ(target->ReadPixels(), original);
-        EXPECT_EQ(picture->ReadPixels(), original);
-    }
+    const auto target = background();
+    target->DrawImage(*picture, {1, 0, 0, 1, 0, 0});
+    EXPECT_EQ(target->ReadPixels(), original);
+    EXPECT_EQ(picture->ReadPixels(), original);
 }
 
 // Drawing on an image too large to hold in memory does nothing, and says so, instead of crashing.
@@ -360,7 +285,7 @@ TEST_F(ImageTest, FillAndBlankImages) {
     }
     EXPECT_EQ(barPixels, 300 * 20);
 
-    // Filling a render target replaces everything drawn on it, alpha included.
+    // Filling an image drawn on replaces everything drawn on it, alpha included.
     screen->Fill({0, 0, 0, 0});
     EXPECT_EQ(screen->ReadPixels(), std::vector<uint8_t>(1536 * 1024 * 4, 0));
 }
@@ -437,32 +362,6 @@ TEST_F(ImageTest, PicturesOfTheWrongSizeAreZeroPadded) {
     const std::vector<uint8_t> short_ = {1, 2, 3, 4};
     const auto image = Image::FromPicture(2, 1, short_);
     EXPECT_EQ(image->ReadPixels(), (std::vector<uint8_t>{1, 2, 3, 4, 0, 0, 0, 0}));
-}
-
-// Images are made before the window opens and must keep their pixels when drawing moves from the
-// off-screen renderer to the window's and back.
-TEST_F(ImageTest, ImagesKeepTheirPixelsAcrossAChangeOfRenderer) {
-    const auto screen = background();
-    screen->DrawImage(*sprite(), {10, 0, 0, 10, 30, 20});  // now a render target
-    const auto drawnBefore = screen->ReadPixels();
-    const auto untouched = sprite();
-
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* other = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(other, nullptr) << SDL_GetError();
-    engine::detail::UseWindowRenderer(other);
-    EXPECT_EQ(screen->ReadPixels(), drawnBefore);
-    screen->DrawImage(*untouched, {-10, 0, 0, 10, 150, 20});
-    const auto drawnOnOther = screen->ReadPixels();
-    engine::detail::UseWindowRenderer(nullptr);
-    SDL_DestroyRenderer(other);
-    SDL_FreeSurface(surface);
-
-    EXPECT_EQ(screen->ReadPixels(), drawnOnOther);
-    const auto again = background();
-    again->DrawImage(*sprite(), {10, 0, 0, 10, 30, 20});
-    again->DrawImage(*untouched, {-10, 0, 0, 10, 150, 20});
-    EXPECT_EQ(again->ReadPixels(), drawnOnOther);
 }
 
 }  // namespace

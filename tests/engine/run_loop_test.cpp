@@ -15,7 +15,7 @@
 
 namespace {
 
-class ScriptedGame : public engine::Game {
+class ScriptedGame : public engine::Playable {
   public:
     std::function<quell::Status(int tick)> onUpdate = [](int) { return quell::Status{}; };
     int ticks = 0;

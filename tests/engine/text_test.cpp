@@ -22,7 +22,6 @@ constexpr Color ink = {255, 255, 255, 255};
 class TextTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::InitHeadless();
         target = Image::Blank(width, height);
         target->Fill(paper);
     }

@@ -385,12 +385,13 @@ std::string WriteCueMp3(const std::string& name) {
     return mp3;
 }
 
-std::unique_ptr<engine::Player> CuePlayer(engine::AudioContext& context, const std::string& mp3) {
+std::unique_ptr<engine::SoundPlayer> CuePlayer(engine::AudioContext& context,
+                                               const std::string& mp3) {
     auto file = engine::SoundFile::Open(mp3);
     EXPECT_TRUE(file) << file.error().Text();
     auto stream = engine::SoundStream::DecodeMp3(std::move(*file));
     EXPECT_TRUE(stream) << stream.error().Text();
-    auto player = engine::Player::Create(context, std::move(*stream));
+    auto player = engine::SoundPlayer::Create(context, std::move(*stream));
     EXPECT_TRUE(player) << player.error().Text();
     return std::move(*player);
 }

@@ -48,7 +48,6 @@ Frame DrawFrame(game::Game& game) {
 
 // A game with nothing in it but the HUD's numbers.
 std::unique_ptr<game::Game> EmptyGame() {
-    engine::InitHeadless();
     auto game = std::make_unique<game::Game>();
     game->playerHealth = 100;
     game->flashVisible = true;

@@ -150,7 +150,6 @@ inline constexpr int soldierFrames = 22;  // the ranges above and two frames bey
 // background: the tests here drive the soldier alone.
 inline std::unique_ptr<game::Game> SoldierGame(const SoldierRanges& ranges = {},
                                                int frames = soldierFrames) {
-    engine::InitHeadless();
     auto game = std::make_unique<game::Game>();
     auto file = aseprite::ParseFile(SoldierSprite(frames, {}));
     EXPECT_TRUE(file) << file.error().Text();

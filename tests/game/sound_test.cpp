@@ -112,7 +112,7 @@ TEST_F(SoundTest, EachFailureGivesItsLine) {
             EXPECT_EQ(result.error().Text(), expected);
             ASSERT_NE(result.error().Cause(), nullptr);
 
-            const std::unique_ptr<engine::Player>* players[] = {
+            const std::unique_ptr<engine::SoundPlayer>* players[] = {
                 &game.musicPlayer, &game.attackPlayer, &game.orcHitPlayer, &game.orcDiePlayer};
             for (size_t i = 0; i < std::size(players); ++i) {
                 EXPECT_EQ(*players[i] != nullptr, i < failing) << "player " << i;
@@ -129,7 +129,7 @@ TEST_F(SoundTest, ACueRestartsItsEffect) {
 
     game::Game game;
     ASSERT_TRUE(game::SetUpSound(game));
-    engine::Player& attack = *game.attackPlayer;
+    engine::SoundPlayer& attack = *game.attackPlayer;
     game::PlayCue(&attack);
     EXPECT_TRUE(attack.IsPlaying());
     EXPECT_EQ(attack.Starts(), 1);
@@ -155,7 +155,7 @@ TEST_F(SoundTest, EachSoundPlaysAtItsVolume) {
         game::Game game;
         ASSERT_TRUE(game::SetUpSound(game));
         sleepSeconds(0.3);
-        for (engine::Player* effect :
+        for (engine::SoundPlayer* effect :
              {game.attackPlayer.get(), game.orcHitPlayer.get(), game.orcDiePlayer.get()}) {
             cueFrames.push_back(game.audioContext->FramesMixed());
             game::PlayCue(effect);

@@ -16,7 +16,6 @@ namespace gametest {
 class InWorkingDir : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::InitHeadless();
         previousDir_ = std::filesystem::current_path();
         std::string pattern =
             (std::filesystem::temp_directory_path() / "quell-test-XXXXXX").string();

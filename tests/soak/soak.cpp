@@ -130,7 +130,6 @@ int main(int argc, char** argv) {
     const int64_t reportEvery =
         argc > 2 ? std::atoll(argv[2]) : std::min<int64_t>(100000, ticks / 5);
 
-    engine::InitHeadless();
     auto started = game::StartUp();
     if (!started) {
         std::fprintf(stderr, "%s\n", started.error().Text().c_str());

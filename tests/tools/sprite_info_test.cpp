@@ -15,6 +15,7 @@
 #include "json.h"
 #include "png_reader.h"
 #include "sheet.h"
+#include "sprite_info_fixture.h"
 #include "sprite_writer.h"
 
 namespace sw = spritewriter;
@@ -24,59 +25,7 @@ using namespace std::string_literals;
 namespace {
 
 const fs::path samples = QUELL_SAMPLES_DIR;
-
-class SpriteInfo : public testing::Test {
-  protected:
-    void SetUp() override {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("sprite-info-" + std::to_string(::getpid()) + "-" + test->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    std::string Write(const std::string& name, const sw::Bytes& bytes) const {
-        std::ofstream(Path(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-        return Path(name);
-    }
-
-    struct Outcome {
-        int status = -1;
-        std::string out;
-        std::string err;
-    };
-
-    // Runs the program with these arguments, capturing both output streams.
-    Outcome Run(const std::vector<std::string>& args) const {
-        std::string command = quote(SPRITE_INFO_PROGRAM);
-        for (const std::string& arg : args) {
-            command += " " + quote(arg);
-        }
-        command += " >" + quote(Path("stdout")) + " 2>" + quote(Path("stderr"));
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(Path("stdout")),
-                Slurp(Path("stderr"))};
-    }
-
-    static std::string Slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-  private:
-    static std::string quote(const std::string& text) {
-        std::string quoted = "'";
-        for (char ch : text) {
-            quoted += ch == '\'' ? "'\\''" : std::string(1, ch);
-        }
-        return quoted + "'";
-    }
-
-    fs::path dir_;
-};
+using spriteinfotest::SpriteInfo;
 
 // Two frames, every chunk of a size fixed by the format (a raw cel rather than a compressed one).
 sw::Bytes jsonFixture() {
@@ -291,6 +240,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--json", "--sheet", "out.png", "{sprite}"},
                     "choose one of --json, --png, --raw and --sheet",
                     true},
+        FailureCase{"CharacterWithoutCheck",
+                    {"--as", "orc", "{sprite}"},
+                    "--as needs --check",
+                    true},
+        FailureCase{"UnknownCharacter",
+                    {"--check", "--as", "Orc", "{sprite}"},
+                    "--as must be soldier or orc, not \"Orc\"",
+                    true},
+        FailureCase{"CheckWithExport",
+                    {"--check", "--sheet", "out.png", "{sprite}"},
+                    "--check goes only with --as and --json",
+                    true},
+        FailureCase{"CheckOfBrokenFile",
+                    {"--check", "{dir}cut.aseprite"},
+                    "failed to read header: unexpected EOF",
+                    false},
         FailureCase{"ScaleOutOfRange",
                     {"--sheet", "out.png", "--scale", "5", "{sprite}"},
                     "--scale must be 1 to 4",

@@ -81,7 +81,7 @@ std::unique_ptr<engine::Image> makeBackground() {
     return engine::Image::FromPicture(screenWidth, screenHeight, rgba);
 }
 
-class Demo : public engine::Game {
+class Demo : public engine::Playable {
   public:
     explicit Demo(Options options) : options_(options) {}
 

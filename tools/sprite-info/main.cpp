@@ -1,5 +1,6 @@
 // sprite-info: shows what the game will see in a sprite file, and exports its frames as pictures.
-// Every failure ends with "sprite-info: " and the reason on standard error, and exit status 1.
+// Every failure ends with "sprite-info: " and the reason on standard error, and exit status 1;
+// so does a check that finds something the game would show wrong, its findings on standard output.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,9 +16,10 @@ int main(int argc, char** argv) {
                      spriteinfo::Usage);
         return 1;
     }
-    if (auto status = spriteinfo::Run(*options, stdout); !status) {
+    auto status = spriteinfo::Run(*options, stdout);
+    if (!status) {
         std::fprintf(stderr, "sprite-info: %s\n", status.error().Text().c_str());
         return 1;
     }
-    return 0;
+    return *status;
 }

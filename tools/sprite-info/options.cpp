@@ -11,13 +11,16 @@ namespace spriteinfo {
 const char* const Usage =
     "usage: sprite-info [--json] FILE\n"
     "       sprite-info --frame N (--png OUT.png | --raw OUT) FILE\n"
-    "       sprite-info --sheet OUT.png [--scale 1-4] FILE\n";
+    "       sprite-info --sheet OUT.png [--scale 1-4] FILE\n"
+    "       sprite-info --check [--as soldier|orc] [--json] FILE\n";
 
 namespace {
 
 // What the command line said, before the combinations are checked.
 struct Given {
     bool json = false;
+    bool check = false;
+    std::optional<std::string> as;
     std::optional<int64_t> frame;
     std::optional<std::string> png, raw, sheet;
     std::optional<int> scale;
@@ -37,8 +40,8 @@ quell::Result<T> wholeNumber(const std::string& option, const std::string& text)
 }
 
 quell::Status readOption(const std::string& option, const std::string* value, Given& given) {
-    if (option == "--json") {
-        given.json = true;
+    if (option == "--json" || option == "--check") {
+        (option == "--json" ? given.json : given.check) = true;
         return {};
     }
     if (value == nullptr) {
@@ -62,13 +65,30 @@ quell::Status readOption(const std::string& option, const std::string* value, Gi
         given.raw = *value;
     } else if (option == "--sheet") {
         given.sheet = *value;
+    } else if (option == "--as") {
+        given.as = *value;
     }
     return {};
 }
 
 bool takesValue(const std::string& option) {
     return option == "--frame" || option == "--scale" || option == "--png" || option == "--raw" ||
-           option == "--sheet";
+           option == "--sheet" || option == "--as";
+}
+
+quell::Result<Options> combineCheck(const Given& given) {
+    if (given.frame || given.png || given.raw || given.sheet || given.scale) {
+        return quell::Fail("--check goes only with --as and --json");
+    }
+    Options options{.mode = ModeCheck, .spriteFile = given.files[0], .checkJson = given.json};
+    if (given.as) {
+        options.character = CharacterNamed(*given.as);
+        if (!options.character) {
+            return quell::Fail(
+                quell::Format("--as must be soldier or orc, not \"%s\"", given.as->c_str()));
+        }
+    }
+    return options;
 }
 
 quell::Result<Options> combine(const Given& given) {
@@ -78,6 +98,12 @@ quell::Result<Options> combine(const Given& given) {
     if (given.files.size() > 1) {
         return quell::Fail(quell::Format("more than one sprite file: %s and %s",
                                          given.files[0].c_str(), given.files[1].c_str()));
+    }
+    if (given.check) {
+        return combineCheck(given);
+    }
+    if (given.as) {
+        return quell::Fail("--as needs --check");
     }
     const int outputs = int(given.json) + int(given.png.has_value()) + int(given.raw.has_value()) +
                         int(given.sheet.has_value());
@@ -129,7 +155,7 @@ quell::Result<Options> ParseOptions(std::span<const std::string> args) {
             given.files.push_back(arg);
             continue;
         }
-        if (arg != "--json" && !takesValue(arg)) {
+        if (arg != "--json" && arg != "--check" && !takesValue(arg)) {
             return quell::Fail(quell::Format("unknown option %s", arg.c_str()));
         }
         const std::string* value = takesValue(arg) && i + 1 < args.size() ? &args[++i] : nullptr;

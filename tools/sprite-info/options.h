@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "character.h"
 #include "common/error.h"
 
 namespace spriteinfo {
@@ -15,6 +17,7 @@ enum Mode {
     ModeFramePng,
     ModeFrameRaw,  // the composed canvas bytes exactly as the reader returns them
     ModeSheet,     // every frame in one picture, a row per tag
+    ModeCheck,     // what the game will show differently from the editor, for artists
     ModeHelp,
 };
 
@@ -24,6 +27,8 @@ struct Options {
     std::string outputFile;
     int64_t frameIndex = 0;
     int sheetScale = 0;  // 0: chosen from the sprite's size
+    bool checkJson = false;
+    std::optional<Character> character;  // for the check; none: taken from the file's name
 };
 
 inline constexpr int MaxSheetScale = 4;

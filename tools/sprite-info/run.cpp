@@ -6,6 +6,8 @@
 #include <span>
 
 #include "aseprite/aseprite.h"
+#include "check.h"
+#include "check_report.h"
 #include "common/format.h"
 #include "json.h"
 #include "listing.h"
@@ -37,38 +39,56 @@ quell::Status print(std::FILE* out, const std::string& text) {
     return {};
 }
 
+// Without --as, the game's own file names say which character a file is.
+quell::Result<int> check(const aseprite::File& file, const Options& options, std::FILE* out) {
+    const auto character = options.character ? options.character
+                                             : CharacterOfFile(options.spriteFile);
+    const CheckReport report = CheckSprite(file, character);
+    const std::string text = options.checkJson ? CheckJson(report, options.spriteFile)
+                                               : CheckText(report, options.spriteFile);
+    return print(out, text).map([&] { return report.LooksWrong() ? 1 : 0; });
+}
+
+quell::Status produce(const aseprite::File& file, const Options& options, std::FILE* out) {
+    switch (options.mode) {
+        case ModeListing:
+            return print(out, Listing(file, options.spriteFile));
+        case ModeJson:
+            return print(out, Json(file));
+        case ModeFramePng:
+            return file.GetFrameImage(options.frameIndex)
+                .and_then(
+                    [&](const aseprite::Picture& p) { return WritePng(p, options.outputFile); });
+        case ModeFrameRaw:
+            return file.GetFrameImage(options.frameIndex)
+                .and_then([&](const aseprite::Picture& p) {
+                    return writeBytes(options.outputFile, p.Pixels);
+                });
+        case ModeSheet:
+            return Sheet(file, options.sheetScale).and_then([&](const aseprite::Picture& p) {
+                return WritePng(p, options.outputFile);
+            });
+        case ModeCheck:
+        case ModeHelp:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
-quell::Status Run(const Options& options, std::FILE* out) {
+quell::Result<int> Run(const Options& options, std::FILE* out) {
     if (options.mode == ModeHelp) {
-        return print(out, Usage);
+        return print(out, Usage).map([] { return 0; });
     }
     auto file = aseprite::LoadFile(options.spriteFile);
     if (!file) {
         return quell::Fail(file.error());
     }
-    switch (options.mode) {
-        case ModeListing:
-            return print(out, Listing(*file, options.spriteFile));
-        case ModeJson:
-            return print(out, Json(*file));
-        case ModeFramePng:
-            return file->GetFrameImage(options.frameIndex)
-                .and_then(
-                    [&](const aseprite::Picture& p) { return WritePng(p, options.outputFile); });
-        case ModeFrameRaw:
-            return file->GetFrameImage(options.frameIndex)
-                .and_then([&](const aseprite::Picture& p) {
-                    return writeBytes(options.outputFile, p.Pixels);
-                });
-        case ModeSheet:
-            return Sheet(*file, options.sheetScale).and_then([&](const aseprite::Picture& p) {
-                return WritePng(p, options.outputFile);
-            });
-        case ModeHelp:
-            break;
+    if (options.mode == ModeCheck) {
+        return check(*file, options, out);
     }
-    return {};
+    return produce(*file, options, out).map([] { return 0; });
 }
 
 }  // namespace spriteinfo

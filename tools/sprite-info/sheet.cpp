@@ -5,6 +5,7 @@
 
 #include "common/format.h"
 #include "engine/font_data.h"
+#include "frame_runs.h"
 
 namespace spriteinfo {
 namespace {
@@ -21,27 +22,6 @@ constexpr Rgb separator = {128, 128, 140};
 constexpr Rgb checkerLight = {244, 244, 244};
 constexpr Rgb checkerDark = {214, 214, 214};
 constexpr uint64_t maxSheetPixels = uint64_t{1} << 26;
-
-// "3, 5-7": the frames as runs of consecutive indices.
-std::string frameRuns(const std::vector<int>& frames) {
-    std::string text;
-    for (size_t i = 0; i < frames.size();) {
-        size_t end = i;
-        while (end + 1 < frames.size() && frames[end + 1] == frames[end] + 1) {
-            ++end;
-        }
-        if (!text.empty()) {
-            text += ", ";
-        }
-        text += std::to_string(frames[i]);
-        if (end > i) {
-            text += '-';
-            text += std::to_string(frames[end]);
-        }
-        i = end + 1;
-    }
-    return text;
-}
 
 struct Layout {
     int cellWidth = 0;
@@ -165,7 +145,7 @@ std::vector<SheetRow> SheetRows(const aseprite::File& file) {
     }
     if (!untagged.frames.empty()) {
         untagged.label = "untagged ";
-        untagged.label += frameRuns(untagged.frames);
+        untagged.label += FrameRuns(untagged.frames);
         rows.push_back(std::move(untagged));
     }
     return rows;

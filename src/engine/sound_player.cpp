@@ -10,7 +10,7 @@
 
 namespace engine {
 
-struct Player::Impl {
+struct SoundPlayer::Impl {
     std::unique_ptr<SoundStream> stream;
     Mix_Music* music = nullptr;  // the music loop's decoder
     Mix_Chunk* chunk = nullptr;  // an effect's samples
@@ -44,12 +44,35 @@ namespace {
 // The process has one music loop: SDL_mixer plays one Mix_Music at a time.
 bool musicPlayerExists = false;
 
-quell::Result<Mix_Chunk*> decodeWhole(SoundStream& stream) {
+// The stream's file from its start, for a decoder.
+quell::Result<SDL_RWops*> rewound(SoundStream& stream) {
     SDL_RWops* rwops = stream.File().impl().rwops;
     if (rwops == nullptr || SDL_RWseek(rwops, 0, RW_SEEK_SET) < 0) {
         return quell::Fail("the sound file is not open");
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rwops, 0);
+    return rwops;
+}
+
+// The music loop streams: a decoder that reads the file as it plays.
+quell::Result<Mix_Music*> streamingDecoder(SoundStream& stream) {
+    auto rwops = rewound(stream);
+    if (!rwops) {
+        return quell::Fail(rwops.error());
+    }
+    Mix_Music* music = Mix_LoadMUSType_RW(*rwops, MUS_MP3, 0);
+    if (music == nullptr) {
+        return quell::Fail(quell::Format("mp3: %s", Mix_GetError()));
+    }
+    return music;
+}
+
+// Effects are short: decoded once, they restart instantly and never touch the file again.
+quell::Result<Mix_Chunk*> decodeWhole(SoundStream& stream) {
+    auto rwops = rewound(stream);
+    if (!rwops) {
+        return quell::Fail(rwops.error());
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(*rwops, 0);
     if (chunk == nullptr) {
         return quell::Fail(quell::Format("mp3: %s", Mix_GetError()));
     }
@@ -58,10 +81,10 @@ quell::Result<Mix_Chunk*> decodeWhole(SoundStream& stream) {
 
 }  // namespace
 
-Player::Player(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SoundPlayer::SoundPlayer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-quell::Result<std::unique_ptr<Player>> Player::Create(AudioContext& context,
-                                                      std::unique_ptr<SoundStream> stream) {
+quell::Result<std::unique_ptr<SoundPlayer>> SoundPlayer::Create(
+    AudioContext& context, std::unique_ptr<SoundStream> stream) {
     if (!stream) {
         return quell::Fail("no stream to play");
     }
@@ -69,16 +92,17 @@ quell::Result<std::unique_ptr<Player>> Player::Create(AudioContext& context,
         return quell::Fail("the audio output is closed");
     }
     auto impl = std::make_unique<Impl>();
-    SoundStream::Decoder& decoder = stream->decoder();
     if (stream->IsLoop()) {
         if (musicPlayerExists) {
             return quell::Fail("only one music loop can play at a time");
         }
-        impl->music = std::exchange(decoder.music, nullptr);
+        auto music = streamingDecoder(*stream);
+        if (!music) {
+            return quell::Fail(music.error());
+        }
+        impl->music = *music;
         musicPlayerExists = true;
     } else {
-        // Effects are short: decoded once, they restart instantly and never touch the file again.
-        Mix_FreeMusic(std::exchange(decoder.music, nullptr));
         auto chunk = decodeWhole(*stream);
         if (!chunk) {
             return quell::Fail(chunk.error());
@@ -87,10 +111,10 @@ quell::Result<std::unique_ptr<Player>> Player::Create(AudioContext& context,
         impl->channel = context.ClaimChannel();
     }
     impl->stream = std::move(stream);
-    return std::make_unique<Player>(std::move(impl));
+    return std::make_unique<SoundPlayer>(std::move(impl));
 }
 
-Player::~Player() {
+SoundPlayer::~SoundPlayer() {
     impl_->stop();
     if (impl_->music != nullptr) {
         Mix_FreeMusic(impl_->music);
@@ -101,7 +125,7 @@ Player::~Player() {
     }
 }
 
-void Player::SetVolume(double volume) {
+void SoundPlayer::SetVolume(double volume) {
     const double gain = std::isnan(volume) ? 0 : std::clamp(volume, 0.0, 1.0);
     impl_->volume = static_cast<int>(std::lround(gain * MIX_MAX_VOLUME));
     if (impl_->closed || !detail::AudioOutputOpen()) {
@@ -114,7 +138,7 @@ void Player::SetVolume(double volume) {
     }
 }
 
-void Player::Play() {
+void SoundPlayer::Play() {
     Impl& p = *impl_;
     if (p.closed || p.playing() || !p.atStart || !detail::AudioOutputOpen()) {
         return;
@@ -135,7 +159,7 @@ void Player::Play() {
     ++starts_;
 }
 
-void Player::Rewind() {
+void SoundPlayer::Rewind() {
     Impl& p = *impl_;
     if (p.closed) {
         return;
@@ -152,11 +176,11 @@ void Player::Rewind() {
     ++starts_;
 }
 
-bool Player::IsPlaying() const {
+bool SoundPlayer::IsPlaying() const {
     return impl_->playing();
 }
 
-void Player::CloseFile() {
+void SoundPlayer::CloseFile() {
     Impl& p = *impl_;
     p.stop();
     if (p.music != nullptr) {

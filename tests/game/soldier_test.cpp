@@ -19,7 +19,6 @@ using engine::Key;
 class PlayerTest : public testing::Test {
   protected:
     void SetUp() override {
-        engine::InitHeadless();
         engine::ReleaseAllKeys();
         game = SoldierGame();
     }

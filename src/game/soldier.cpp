@@ -1,10 +1,15 @@
 // The soldier under the player's hand: walking and turning by the held keys, the sword stroke,
 // the animation with its range rules, the end of the hurt animation and the death sequence that
-// ends the game. Every timer moves by tickSeconds per call; nothing reads the clock.
+// ends the game; and the limits and boxes that the orcs' side of the tick asks about. Every timer
+// moves by tickSeconds per call; nothing reads the clock.
+#include "game/soldier.h"
+
 #include <algorithm>
 
 #include "engine/keyboard.h"
 #include "engine/log.h"
+#include "game/animation_clock.h"
+#include "game/death_flashing.h"
 #include "game/game.h"
 #include "game/image_loader.h"
 #include "game/sound.h"
@@ -12,9 +17,21 @@
 namespace game {
 namespace {
 
-constexpr double positionLimit = screenWidth / 2.0;  // 768: the sprite's centre on a screen edge
-constexpr double flashInterval = 0.1;
-constexpr int64_t hidingTogglesToGameOver = 6;
+// His boxes stand where a frame of this size would stand at his x on the ground line, whatever
+// the size of his real frames.
+constexpr double boxFrameSize = 100;
+constexpr double bodySize = 80;
+constexpr double swordReach = 150;  // both the sword box's width and its height
+
+constexpr Bounds boxArea(double positionX) {
+    return PlacedBox(boxFrameSize * spriteScale, boxFrameSize * spriteScale, positionX,
+                     groundOffsetY);
+}
+
+// The tops come out exactly as the numbers the boxes were first written with, to the last bit:
+// (1024 - 1000) / 2 + 204.8 plus 460 for the body, plus 425 for the sword.
+static_assert(InnerBox(boxArea(0), bodySize, bodySize).y == 676.8);
+static_assert(InnerBox(boxArea(0), swordReach, swordReach).y == 641.8);
 
 bool walkLeftHeld() {
     return engine::IsKeyPressed(engine::Key::Left) || engine::IsKeyPressed(engine::Key::A);
@@ -25,6 +42,22 @@ bool walkRightHeld() {
 }
 
 }  // namespace
+
+double KeepSoldierOnScreen(double positionX) {
+    return std::clamp(positionX, -soldierPositionLimit, soldierPositionLimit);
+}
+
+Bounds SoldierBodyBox(double positionX) {
+    return InnerBox(boxArea(positionX), bodySize, bodySize);
+}
+
+Bounds SoldierSwordBox(double positionX, bool facingLeft) {
+    Bounds sword = InnerBox(boxArea(positionX), swordReach, swordReach);
+    // From the middle of his area half the box outward: its near edge on his centre line.
+    const double shift = swordReach * 0.5;
+    sword.x = facingLeft ? sword.x - shift : sword.x + shift;
+    return sword;
+}
 
 void Game::handlePlayerInput() {
     if (engine::IsKeyPressed(engine::Key::Space) && !isAttacking &&
@@ -45,12 +78,12 @@ void Game::handlePlayerInput() {
     if (walkLeftHeld()) {
         isWalking = true;
         facingLeft = true;
-        positionX = std::max(positionX - walkSpeed, -positionLimit);
+        positionX = KeepSoldierOnScreen(positionX - walkSpeed);
     }
     if (walkRightHeld()) {
         isWalking = true;
         facingLeft = false;
-        positionX = std::min(positionX + walkSpeed, positionLimit);
+        positionX = KeepSoldierOnScreen(positionX + walkSpeed);
     }
     if (isWalking != wasWalking) {
         currentFrame = isWalking ? walkFrameStart : idleFrameStart;
@@ -59,12 +92,9 @@ void Game::handlePlayerInput() {
 }
 
 void Game::updatePlayerAnimation() {
-    frameTimer += tickSeconds;
-    if (frameTimer < frameDuration) {
+    if (!AdvanceAnimationClock(*this)) {
         return;
     }
-    frameTimer = 0;
-    ++currentFrame;
 
     // A range is passed once currentFrame lies beyond its end, so the end frame gets its full time.
     if (playerState == PlayerStateDying) {
@@ -99,21 +129,7 @@ void Game::updatePlayerDeath() {
     if (playerState != PlayerStateDying) {
         return;
     }
-    deathTimer -= tickSeconds;
-    if (deathTimer > 0) {
-        return;
-    }
-    // flashTimer still holds its start value 0, so the first toggle hides him at once.
-    flashTimer -= tickSeconds;
-    if (flashTimer > 0) {
-        return;
-    }
-    flashVisible = !flashVisible;
-    flashTimer = flashInterval;
-    if (!flashVisible) {
-        ++flashCount;
-    }
-    if (flashCount >= hidingTogglesToGameOver) {
+    if (AdvanceDeathFlashing(*this)) {
         engine::Log("Game Over! Player died after killing %lld orcs.",
                     static_cast<long long>(orcsKilled));
         engine::ExitProcess(0);

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# For players, under our own Xvfb (1920x1200) with a real window manager (openbox), which is what
+# carries out a switch to fullscreen on X11:
+# - the real game played with SDL's virtual controller (controller_play_test);
+# - the real game: F11 fills the screen, letterboxed (black bars at the sides) and sharp (no colour
+#   that the background does not have), with frames going on; Alt+Enter brings the window back at
+#   its size; closing it exits 0 with the six start-up lines and nothing more logged.
+# Screenshots are left in OUTPUT_DIR. Exit status 77: skipped.
+# Usage: players_e2e.sh GAME XPROBE CONTROLLER_TEST SOURCE_DIR OUTPUT_DIR
+set -uo pipefail
+
+game=$(realpath "$1") probe=$(realpath "$2") controller_test=$(realpath "$3") source=$(realpath "$4")
+out=$(realpath -m "$5")
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/game.err" ] && { echo "--- the game's standard error:"; cat "$work/game.err"; }
+    exit 1
+}
+
+for tool in Xvfb openbox xdotool import convert; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
+done
+
+work=$(mktemp -d)
+xvfb_pid="" wm_pid="" game_pid=""
+cleanup() {
+    for pid in "$game_pid" "$wm_pid" "$xvfb_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+mkdir -p "$out"
+
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work" -br || fail "$xvfb_error"
+DISPLAY=$xvfb_display
+export DISPLAY
+export SDL_AUDIODRIVER=dummy
+# As in game_e2e.sh: X11's client libraries leave blocks that LeakSanitizer cannot tell from ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# --- The controller, before the window manager starts: the test's window needs none.
+(cd "$source" && "$controller_test" >"$work/controller.log" 2>&1) ||
+    { cat "$work/controller.log"; fail "playing with the virtual controller"; }
+grep -q ' Game controller connected: Virtual Pad$' "$work/controller.log" ||
+    fail "no line for the controller plugged in: $(cat "$work/controller.log")"
+echo "ok: a held stick walks the soldier and a button swings"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+
+mkdir -p "$work/run"
+cp -r "$source/assets" "$work/run/assets"
+(cd "$work/run" && exec "$game" >"$work/game.out" 2>"$work/game.err") &
+game_pid=$!
+window=$(timeout 60 xdotool search --sync --name '^Quellbrook - Aseprite Loading$' | head -n 1)
+[ -n "$window" ] || fail "no game window appeared"
+
+# Waits until the window has the size WxH; prints its geometry.
+wait_for_size() {
+    for _ in $(seq 100); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        [ "${WIDTH}x$HEIGHT" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+wait_for_size 1536x1024 || fail "the window is ${WIDTH}x$HEIGHT, not 1536x1024"
+# Everything that needs the running game comes first, quickly: the first orc reaches the idle
+# soldier in seconds, and the game ends when he dies. The pictures are examined afterwards.
+sleep 1  # the first frames are drawn
+xdotool windowfocus --sync "$window"
+xdotool key F11
+wait_for_size 1920x1200 || fail "F11: the window is ${WIDTH}x$HEIGHT, not the screen's 1920x1200"
+[ "$X,$Y" = "0,0" ] || fail "F11: the window is at $X,$Y, not 0,0"
+sleep 0.5  # a frame at the new size
+import -window root "$out/fullscreen.png"
+sleep 0.5
+import -window root "$work/fullscreen-later.png"
+
+xdotool key alt+Return
+wait_for_size 1536x1024 || fail "Alt+Enter: the window is ${WIDTH}x$HEIGHT, not 1536x1024 again"
+sleep 0.5
+import -window "$window" "$out/windowed-again.png"
+
+"$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
+for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "closing the window: exit status $status, not 0"
+lines=$(wc -l <"$work/game.err")
+[ "$lines" = 6 ] || fail "logged $lines lines, not the six of a start"
+echo "ok: closed with status 0 and nothing logged beyond the start-up"
+# 1536x1024 scaled by 1200/1024 is 1800x1200: bars of 60 columns at each side.
+colour() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+for x in 0 59 1860 1919; do
+    for y in 0 600 1199; do
+        [ "$(colour "$out/fullscreen.png" $x $y)" = "srgb(0,0,0)" ] || fail "fullscreen: no black bar at $x,$y"
+    done
+done
+for x in 60 1859; do
+    [ "$(colour "$out/fullscreen.png" $x 600)" != "srgb(0,0,0)" ] || fail "fullscreen: no scene at $x,600"
+done
+# Sharp: in the sky between the kill counter and the characters, nearest-neighbour scaling shows
+# only colours of the background picture; a blur would mix new ones.
+unique_colours() { convert "$1" -crop "$2" +repage -unique-colors -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u; }
+unique_colours "$source/assets/background.png" 1536x130+0+40 >"$work/background.colours"
+unique_colours "$out/fullscreen.png" 1800x150+60+50 >"$work/shown.colours"
+new=$(comm -13 "$work/background.colours" "$work/shown.colours" | wc -l)
+[ "$new" = 0 ] || fail "fullscreen: $new colours in the sky that the background does not have"
+[ "$(compare -metric AE "$out/fullscreen.png" "$work/fullscreen-later.png" null: 2>&1 | cut -d' ' -f1)" != 0 ] ||
+    fail "fullscreen: the picture did not change in half a second"
+echo "ok: F11 fills the screen, letterboxed and sharp, and frames go on"
+
+[ "$(colour "$out/windowed-again.png" 100 100)" = \
+    "$(colour "$source/assets/background.png" 100 100)" ] || fail "Alt+Enter: the window does not show the background at 100,100"
+echo "ok: Alt+Enter brings the window back at 1536x1024"
+echo "screenshots: $out/fullscreen.png $out/windowed-again.png"

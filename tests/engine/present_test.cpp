@@ -1,0 +1,131 @@
+// The screen shown in a window of SDL's off-screen video driver, through the window's own pixels
+// (no GPU here) and through the streaming texture of a renderer named by SDL_RENDER_DRIVER (SDL's
+// software one, which also ends in the window's pixels, so both can be read back): letterboxed,
+// every screen pixel a uniform block, the bars black.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/image.h"
+#include "engine/window.h"
+
+namespace {
+
+using engine::detail::Size;
+
+constexpr Size screenSize{64, 48};
+
+engine::Color screenPixel(int x, int y) {
+    return {static_cast<uint8_t>(4 * x), static_cast<uint8_t>(5 * y), static_cast<uint8_t>(x ^ y),
+            255};
+}
+
+std::unique_ptr<engine::Image> patternedScreen() {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < screenSize.height; ++y) {
+        for (int x = 0; x < screenSize.width; ++x) {
+            const engine::Color c = screenPixel(x, y);
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    return engine::Image::FromPixels(screenSize.width, screenSize.height, std::move(rgba));
+}
+
+engine::Color windowPixel(SDL_Surface* surface, int x, int y) {
+    Uint32 value = 0;
+    std::memcpy(&value, static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4,
+                4);
+    engine::Color c{};
+    SDL_GetRGB(value, surface->format, &c.r, &c.g, &c.b);
+    c.a = 255;
+    return c;
+}
+
+bool hasRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class PresentTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        if (std::string(GetParam()).empty() && hasRenderNode()) {
+            GTEST_SKIP() << "this machine has a GPU: frames go through its renderer";
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            GTEST_SKIP() << "no off-screen video driver: " << SDL_GetError();
+        }
+    }
+    void TearDown() override {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHints();
+    }
+};
+
+TEST_P(PresentTest, TheScreenFillsItsLetterboxPixelForPixel) {
+    const std::string renderer = GetParam();
+    const struct {
+        Size window;
+        int scale;
+        int left, top;  // where the letterbox starts
+    } cases[] = {
+        {{64, 48}, 1, 0, 0},
+        {{128, 96}, 2, 0, 0},
+        {{160, 48}, 1, 48, 0},
+        {{128, 120}, 2, 0, 12},
+    };
+    const auto screen = patternedScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height));
+        auto window = engine::detail::OpenWindow(c.window, "present test");
+        ASSERT_TRUE(window) << window.error().Text();
+        EXPECT_EQ(window->renderer != nullptr, !renderer.empty());
+        ASSERT_TRUE(engine::detail::Present(*window, *screen));
+        SDL_Surface* surface = SDL_GetWindowSurface(window->window);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        ASSERT_EQ(surface->format->BytesPerPixel, 4);
+        int wrong = 0;
+        for (int y = 0; y < c.window.height; ++y) {
+            for (int x = 0; x < c.window.width; ++x) {
+                const int sx = (x - c.left) / c.scale, sy = (y - c.top) / c.scale;
+                const bool inside =
+                    x >= c.left && y >= c.top && sx < screenSize.width && sy < screenSize.height;
+                const engine::Color want =
+                    inside ? screenPixel(sx, sy) : engine::Color{0, 0, 0, 255};
+                const engine::Color got = windowPixel(surface, x, y);
+                if (got.r != want.r || got.g != want.g || got.b != want.b) {
+                    ADD_FAILURE_AT(__FILE__, __LINE__)
+                        << "pixel " << x << "," << y << " got " << int(got.r) << "," << int(got.g)
+                        << "," << int(got.b) << " want " << int(want.r) << "," << int(want.g) << ","
+                        << int(want.b);
+                    if (++wrong == 5) {
+                        break;
+                    }
+                }
+            }
+            if (wrong == 5) {
+                break;
+            }
+        }
+        engine::detail::CloseWindow(*window);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowPixelsAndSoftwareRenderer, PresentTest,
+                         ::testing::Values("", "software"), [](const auto& info) {
+                             return std::string(info.param).empty() ? "WindowPixels"
+                                                                    : "SoftwareRenderer";
+                         });
+
+}  // namespace

@@ -1,0 +1,359 @@
+// The sprite check: each rule on a small fixture that shows it, the frames the game shows, and the
+// program on the game's own art (clean) and on editor-made samples (findings, exit status 1).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "aseprite/aseprite.h"
+#include "character.h"
+#include "check.h"
+#include "sprite_info_fixture.h"
+#include "sprite_writer.h"
+
+namespace sw = spritewriter;
+namespace fs = std::filesystem;
+using spriteinfo::CharacterOrc;
+using spriteinfo::CharacterSoldier;
+using namespace std::string_literals;
+
+namespace {
+
+constexpr uint16_t visible = 1;
+
+sw::Bytes layer(const std::string& name, uint16_t flags = visible, uint16_t type = 0,
+                uint16_t level = 0, uint16_t blend = 0, uint8_t opacity = 255) {
+    sw::Bytes body = {uint8_t(flags), uint8_t(flags >> 8), uint8_t(type), 0, uint8_t(level), 0,
+                      0, 0, 0, 0, uint8_t(blend), 0, opacity, 0, 0, 0,
+                      uint8_t(name.size()), 0};
+    body.insert(body.end(), name.begin(), name.end());
+    return sw::Chunk(0x2004, body);
+}
+
+// A solid block of `width` x `height` opaque pixels with its top-left corner at (x, y).
+sw::Bytes block(int16_t x, int16_t y, uint16_t width, uint16_t height, uint16_t onLayer = 0) {
+    sw::Bytes pixels;
+    for (int i = 0; i < width * height; ++i) {
+        pixels.insert(pixels.end(), {90, 60, 30, 255});
+    }
+    return sw::CompressedCelChunk(
+        {.layer = onLayer, .x = x, .y = y, .width = width, .height = height, .pixels = pixels});
+}
+
+// A figure standing where the game wants it: feet on row 57, centred on column 50's left edge.
+sw::Bytes standing(uint16_t onLayer = 0) { return block(45, 38, 10, 20, onLayer); }
+
+struct Sprite {
+    std::vector<sw::FrameSpec> frames;
+    uint16_t size = 100;
+    uint16_t depth = 32;
+    uint32_t flags = 1;
+
+    aseprite::File File() const {
+        return *aseprite::ParseFile(sw::WriteSprite({.width = size,
+                                                     .height = size,
+                                                     .colorDepth = depth,
+                                                     .frames = frames,
+                                                     .flags = flags}));
+    }
+};
+
+// Frames that each show the standing figure, the first one carrying `layers` and `tags`.
+Sprite figureFrames(int count, std::vector<sw::Bytes> layers = {layer("body")},
+                    std::vector<sw::TagSpec> tags = {}) {
+    Sprite sprite;
+    sprite.frames.resize(count);
+    sprite.frames[0].chunks = layers;
+    if (!tags.empty()) {
+        sprite.frames[0].chunks.push_back(sw::TagsChunk(tags));
+    }
+    for (auto& frame : sprite.frames) {
+        frame.chunks.push_back(standing());
+    }
+    return sprite;
+}
+
+struct Seen {
+    std::string kind;
+    std::vector<int> frames;
+    std::string where;  // the layer or tag, if any
+    bool looksWrong = true;
+
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& s, std::ostream* out) {
+    *out << s.kind << " frames";
+    for (int f : s.frames) {
+        *out << ' ' << f;
+    }
+    *out << " '" << s.where << "'" << (s.looksWrong ? "" : " (note)");
+}
+
+std::vector<Seen> findings(const aseprite::File& file,
+                           std::optional<spriteinfo::Character> character = {}) {
+    std::vector<Seen> seen;
+    for (const spriteinfo::Finding& f : spriteinfo::CheckSprite(file, character).findings) {
+        seen.push_back({f.kind, f.frames, f.layer.value_or(f.tag.value_or("")), f.looksWrong});
+    }
+    return seen;
+}
+
+// ---- Layers and cels ----------------------------------------------------------------------------
+
+struct DrawingCase {
+    const char* name;
+    Sprite sprite;
+    std::vector<Seen> expected;
+};
+
+void PrintTo(const DrawingCase& c, std::ostream* out) { *out << c.name; }
+
+class Drawing : public testing::TestWithParam<DrawingCase> {};
+
+TEST_P(Drawing, ReportsWhatTheEditorShowsAndTheGameDoesNot) {
+    EXPECT_EQ(findings(GetParam().sprite.File()), GetParam().expected);
+}
+
+Sprite withSecondFrameCel(sw::Bytes cel, std::vector<sw::Bytes> layers = {layer("body"),
+                                                                         layer("arm")}) {
+    Sprite sprite = figureFrames(3, layers);
+    sprite.frames[1].chunks.push_back(std::move(cel));
+    return sprite;
+}
+
+Sprite hiddenInsideGroup(uint16_t groupFlags, uint16_t layerFlags) {
+    Sprite sprite = figureFrames(
+        2, {layer("body"), layer("gear", groupFlags, 1), layer("shield", layerFlags, 0, 1)});
+    sprite.frames[1].chunks.push_back(block(40, 40, 4, 4, 2));
+    return sprite;
+}
+
+Sprite layerSettings(uint32_t headerFlags, uint16_t blend, uint8_t opacity) {
+    Sprite sprite = figureFrames(1, {layer("body", visible, 0, 0, blend, opacity)});
+    sprite.flags = headerFlags;
+    return sprite;
+}
+
+Sprite groupOpacity(uint32_t headerFlags) {
+    Sprite sprite =
+        figureFrames(1, {layer("group", visible, 1, 0, 0, 100), layer("body", visible, 0, 1)});
+    sprite.frames[0].chunks.back() = standing(1);
+    sprite.flags = headerFlags;
+    return sprite;
+}
+
+Sprite indexed() {
+    Sprite sprite;
+    sprite.depth = 8;
+    sprite.frames = {{.chunks = {layer("body"),
+                                 sw::CompressedCelChunk({.x = 45,
+                                                         .y = 38,
+                                                         .width = 10,
+                                                         .height = 20,
+                                                         .pixels = sw::Bytes(200, 3)})}}};
+    return sprite;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpriteCheck, Drawing,
+    testing::Values(
+        DrawingCase{"Clean", figureFrames(3), {}},
+        DrawingCase{"LinkedCel",
+                    withSecondFrameCel(sw::LinkedCelChunk(1, 0, 0, 0)),
+                    {{"linked-cel", {1}, "arm"}}},
+        DrawingCase{"RawCel",
+                    withSecondFrameCel(sw::RawCelChunk(
+                        {.layer = 1, .width = 1, .height = 1, .pixels = {1, 2, 3, 255}})),
+                    {{"raw-cel", {1}, "arm"}}},
+        DrawingCase{"TilemapCel",
+                    withSecondFrameCel(sw::Chunk(0x2005, sw::CelBody(1, 0, 0, 255, 3, {}))),
+                    {{"tilemap-cel", {1}, "arm"}}},
+        DrawingCase{"ZIndex",
+                    withSecondFrameCel(sw::Chunk(
+                        0x2005, sw::CelBody(1, 0, 0, 255, 1, sw::Bytes{0, 0}, 2))),
+                    {{"linked-cel", {1}, "arm"}, {"z-index", {1}, "arm"}}},
+        DrawingCase{"CelOfAMissingLayer",
+                    withSecondFrameCel(sw::LinkedCelChunk(7, 0, 0, 0)),
+                    {{"linked-cel", {1}, "#7"}}},
+        DrawingCase{"HiddenLayerWithCels",
+                    withSecondFrameCel(block(40, 40, 4, 4, 1), {layer("body"), layer("arm", 0)}),
+                    {{"hidden-layer", {1}, "arm"}}},
+        DrawingCase{"HiddenLayerWithoutCels", figureFrames(2, {layer("body"), layer("sketch", 0)}),
+                    {}},
+        DrawingCase{"HiddenGroupOnce", hiddenInsideGroup(0, 0), {{"hidden-layer", {1}, "gear"}}},
+        DrawingCase{"HiddenInVisibleGroup",
+                    hiddenInsideGroup(visible, 0),
+                    {{"hidden-layer", {1}, "shield"}}},
+        DrawingCase{"ReferenceLayer",
+                    withSecondFrameCel(block(0, 0, 4, 4, 1),
+                                       {layer("body"), layer("sketch", visible | 64)}),
+                    {{"reference-layer", {1}, "sketch"}}},
+        DrawingCase{"BlendMode", layerSettings(1, 1, 255), {{"blend-mode", {0}, "body"}}},
+        DrawingCase{"LayerOpacity", layerSettings(1, 0, 128), {{"layer-opacity", {0}, "body"}}},
+        DrawingCase{"LayerOpacityTheEditorIgnores", layerSettings(0, 0, 128), {}},
+        DrawingCase{"GroupOpacity", groupOpacity(3), {{"layer-opacity", {0}, "group"}}},
+        DrawingCase{"GroupOpacityTheEditorIgnores", groupOpacity(1), {}},
+        DrawingCase{"IndexedColour", indexed(), {{"indexed-colour", {}, ""}}}),
+    [](const testing::TestParamInfo<DrawingCase>& info) { return info.param.name; });
+
+// ---- Animations ---------------------------------------------------------------------------------
+
+TEST(SpriteCheck, ShownFramesFollowTheGamesRangeRules) {
+    using spriteinfo::ShownFrames;
+    struct Case {
+        spriteinfo::Range range;
+        spriteinfo::Playback playback;
+        std::vector<int> shown;
+    } cases[] = {
+        {{2, 4}, spriteinfo::PlaybackLoop, {2, 3, 4}},
+        {{4, 2}, spriteinfo::PlaybackLoop, {4}},
+        {{2, 4}, spriteinfo::PlaybackOnce, {3, 4}},  // entered on its first frame
+        {{2, 2}, spriteinfo::PlaybackOnce, {}},
+        {{2, 4}, spriteinfo::PlaybackHoldLast, {3, 4}},
+        {{4, 2}, spriteinfo::PlaybackHoldLast, {2}},
+        {{3, 3}, spriteinfo::PlaybackHoldLast, {3}},
+        {{0, 5}, spriteinfo::PlaybackNever, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShownFrames(c.range, c.playback), c.shown)
+            << c.range.start << "-" << c.range.end << " playback " << c.playback;
+    }
+}
+
+const std::vector<sw::TagSpec> soldierTags = {{.name = "Idle", .from = 0, .to = 1},
+                                              {.name = "Walk", .from = 2, .to = 3},
+                                              {.name = "Attack02", .from = 4, .to = 5},
+                                              {.name = "Hurt", .from = 6, .to = 7},
+                                              {.name = "Death", .from = 8, .to = 9}};
+
+TEST(SpriteCheck, SoldierWithEveryTagIsClean) {
+    const Sprite sprite = figureFrames(10, {layer("body")}, soldierTags);
+    EXPECT_EQ(findings(sprite.File(), CharacterSoldier), std::vector<Seen>{});
+    // The first frames of the attack, hurt and death ranges are left at the first advance.
+    EXPECT_EQ(spriteinfo::CheckSprite(sprite.File(), CharacterSoldier).framesLookedAt,
+              (std::vector<int>{0, 1, 2, 3, 5, 7, 9}));
+}
+
+TEST(SpriteCheck, TagsTheGameLooksUpAndHowItPlaysThem) {
+    std::vector<sw::TagSpec> tags = soldierTags;
+    tags[0].name = "idle";            // case matters
+    tags[1].direction = 2;            // ping-pong
+    tags[2].name = "Attack01";        // the game plays "Attack02"
+    tags[3].to = 12;                  // past the last frame
+    tags.push_back(tags[4]);          // two "Death" tags: the last one wins
+    tags.back().from = tags.back().to = 9;
+    Sprite sprite = figureFrames(10, {layer("body")}, tags);
+    sprite.frames[3].duration = 150;
+    EXPECT_EQ(findings(sprite.File(), CharacterSoldier),
+              (std::vector<Seen>{{"missing-tag", {}, "Idle"},
+                                 {"tag-direction", {2, 3}, "Walk"},
+                                 {"missing-tag", {}, "Attack02"},
+                                 {"range-past-end", {15, 16, 17, 18, 19}, "Attack02"},
+                                 {"range-past-end", {10, 11, 12}, "Hurt"},
+                                 {"duplicate-tag", {9}, "Death", false},
+                                 {"frame-duration", {3}, ""}}));
+}
+
+TEST(SpriteCheck, OrcTagsThatNoStatePlaysAreOnlyNoted) {
+    const Sprite sprite = figureFrames(4, {layer("body")},
+                                       {{.name = "walk", .from = 0, .to = 1},
+                                        {.name = "hurt", .from = 2, .to = 2},
+                                        {.name = "Death", .from = 2, .to = 3},
+                                        {.name = "attack01", .from = 5, .to = 9}});
+    const auto report = spriteinfo::CheckSprite(sprite.File(), CharacterOrc);
+    EXPECT_FALSE(report.LooksWrong());
+    EXPECT_EQ(findings(sprite.File(), CharacterOrc),
+              (std::vector<Seen>{{"missing-tag", {}, "idle", false},
+                                 {"range-past-end", {5, 6, 7, 8, 9}, "attack01", false},
+                                 {"missing-tag", {}, "attack02", false}}));
+}
+
+TEST(SpriteCheck, OldFilesKeepTheFrameDurationInTheHeader) {
+    Sprite sprite = figureFrames(2);
+    sprite.frames[0].duration = 0;
+    sprite.frames[1].duration = 0;
+    auto bytes = sw::WriteSprite({.width = 100, .height = 100, .frames = sprite.frames,
+                                  .speed = 100});
+    EXPECT_EQ(findings(*aseprite::ParseFile(bytes)), std::vector<Seen>{});
+    bytes = sw::WriteSprite({.width = 100, .height = 100, .frames = sprite.frames, .speed = 70});
+    EXPECT_EQ(findings(*aseprite::ParseFile(bytes)),
+              (std::vector<Seen>{{"frame-duration", {0, 1}, ""}}));
+}
+
+// ---- Placement ----------------------------------------------------------------------------------
+
+TEST(SpriteCheck, FeetOnTheGroundRowAndFigureOnTheCentreColumn) {
+    Sprite sprite = figureFrames(6);
+    sprite.frames[1].chunks.back() = block(45, 41, 10, 20);  // feet on row 60
+    sprite.frames[2].chunks.back() = block(53, 38, 10, 20);  // centred 8 right
+    sprite.frames[3].chunks.back() = block(41, 38, 10, 20);  // 4 left: a stride, allowed
+    sprite.frames[4].chunks.back() = sw::LinkedCelChunk(0, 0, 0, 0);
+    sprite.frames[5].chunks.back() = block(30, 54, 18, 4);  // lying off centre
+    EXPECT_EQ(findings(sprite.File()),
+              (std::vector<Seen>{{"linked-cel", {4}, "body"},
+                                 {"empty-frame", {4}, ""},
+                                 {"feet-row", {1}, ""},
+                                 {"off-centre", {5}, ""},
+                                 {"off-centre", {2}, ""}}));
+    // The dying soldier lies where he falls; only standing frames are measured for the centre.
+    sprite.frames[0].chunks.insert(sprite.frames[0].chunks.begin(),
+                                   sw::TagsChunk({{.name = "Idle", .from = 0, .to = 0},
+                                                  {.name = "Walk", .from = 0, .to = 0},
+                                                  {.name = "Attack02", .from = 0, .to = 0},
+                                                  {.name = "Hurt", .from = 0, .to = 0},
+                                                  {.name = "Death", .from = 4, .to = 5}}));
+    EXPECT_EQ(findings(sprite.File(), CharacterSoldier), std::vector<Seen>{});
+}
+
+TEST(SpriteCheck, CanvasOfAnotherSizeIsOneFinding) {
+    Sprite sprite = figureFrames(1);
+    sprite.size = 64;
+    EXPECT_EQ(findings(sprite.File()), (std::vector<Seen>{{"canvas-size", {}, ""}}));
+}
+
+// ---- The program --------------------------------------------------------------------------------
+
+class SpriteCheckProgram : public spriteinfotest::SpriteInfo {};
+
+TEST_F(SpriteCheckProgram, GamesOwnArtPassesClean) {
+    for (const char* name : {"Soldier", "Orc"}) {
+        const std::string path = fs::path(QUELL_SOURCE_DIR) / "assets" / (name + ".aseprite"s);
+        const Outcome result = Run({"--check", path});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_EQ(result.out, path + ": looks in the game as in the editor\n");
+    }
+}
+
+TEST_F(SpriteCheckProgram, EditorSampleGetsOneLinePerFindingAndStatusOne) {
+    const std::string path =
+        fs::path(QUELL_SAMPLES_DIR) / "alpine-alpaca__asefile__layers_and_tags.aseprite";
+    const Outcome text = Run({"--check", "--as", "orc", path});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.err, "");
+    for (const std::string line :
+         {": frame 0, layer \"Layer 0\": layer hidden in the editor, but the game draws it\n",
+          ": tag \"walk\": missing: the orc's walk shows frame 0 instead\n", ": file: canvas 16x16, not 100x100"}) {
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
+    }
+    const Outcome json = Run({"--check", "--json", "--as", "orc", path});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.out.rfind("{\"file\": \"" + path + "\", \"character\": \"orc\", ", 0), 0u)
+        << json.out;
+    EXPECT_NE(json.out.find(R"({"looksWrong": true, "kind": "hidden-layer", "frames": [0], )"
+                            R"("layer": "Layer 0", "tag": null, )"),
+              std::string::npos)
+        << json.out;
+}
+
+TEST_F(SpriteCheckProgram, NotesAloneDoNotFail) {
+    const Sprite sprite = figureFrames(1, {layer("body")},
+                                       {{.name = "walk"}, {.name = "hurt"}, {.name = "Death"}});
+    const std::string path = Write(
+        "orc.aseprite", sw::WriteSprite({.width = 100, .height = 100, .frames = sprite.frames}));
+    const Outcome result = Run({"--check", "--as", "orc", path});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("note: tag \"idle\": missing"), std::string::npos) << result.out;
+}
+
+}  // namespace

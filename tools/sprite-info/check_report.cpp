@@ -1,0 +1,81 @@
+#include "check_report.h"
+
+#include "chunk_info.h"
+#include "common/format.h"
+#include "frame_runs.h"
+#include "json.h"
+
+namespace spriteinfo {
+namespace {
+
+std::string place(const Finding& finding) {
+    std::string where;
+    auto append = [&](const std::string& part) { where += (where.empty() ? "" : ", ") + part; };
+    if (!finding.frames.empty()) {
+        append((finding.frames.size() == 1 ? "frame " : "frames ") + FrameRuns(finding.frames));
+    }
+    if (finding.layer) {
+        append("layer " + Quoted(*finding.layer));
+    }
+    if (finding.tag) {
+        append("tag " + Quoted(*finding.tag));
+    }
+    return where.empty() ? "file" : where;
+}
+
+std::string intList(const std::vector<int>& values) {
+    std::string text = "[";
+    for (size_t i = 0; i < values.size(); ++i) {
+        text += (i > 0 ? ", " : "") + std::to_string(values[i]);
+    }
+    return text + "]";
+}
+
+std::string optionalString(const std::optional<std::string>& text) {
+    return text ? JsonString(*text) : "null";
+}
+
+std::string findingJson(const Finding& finding) {
+    return quell::Format(
+        R"({"looksWrong": %s, "kind": %s, "frames": %s, "layer": %s, "tag": %s, "message": %s})",
+        finding.looksWrong ? "true" : "false", JsonString(finding.kind).c_str(),
+        intList(finding.frames).c_str(), optionalString(finding.layer).c_str(),
+        optionalString(finding.tag).c_str(), JsonString(finding.message).c_str());
+}
+
+}  // namespace
+
+std::string CheckText(const CheckReport& report, const std::string& path) {
+    std::string text;
+    for (const Finding& finding : report.findings) {
+        text += quell::Format("%s: %s%s: %s\n", path.c_str(), finding.looksWrong ? "" : "note: ",
+                              place(finding).c_str(), finding.message.c_str());
+    }
+    if (!report.character) {
+        text += quell::Format(
+            "%s: note: tags not checked and every frame looked at; name the character with "
+            "--as soldier or --as orc\n",
+            path.c_str());
+    }
+    if (!report.LooksWrong()) {
+        text += quell::Format("%s: looks in the game as in the editor\n", path.c_str());
+    }
+    return text;
+}
+
+std::string CheckJson(const CheckReport& report, const std::string& path) {
+    std::string findings = "[";
+    for (size_t i = 0; i < report.findings.size(); ++i) {
+        findings += (i > 0 ? ", " : "") + findingJson(report.findings[i]);
+    }
+    findings += "]";
+    const std::string character =
+        report.character ? JsonString(CharacterName(*report.character)) : "null";
+    return quell::Format(
+        R"({"file": %s, "character": %s, "framesLookedAt": %s, "looksWrong": %s, "findings": %s})"
+        "\n",
+        JsonString(path).c_str(), character.c_str(), intList(report.framesLookedAt).c_str(),
+        report.LooksWrong() ? "true" : "false", findings.c_str());
+}
+
+}  // namespace spriteinfo

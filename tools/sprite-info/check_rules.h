@@ -1,0 +1,16 @@
+// The three parts of the sprite check, each adding its findings to the report: how the game draws
+// the editor's layers and cels, the animation tags, and the figure's place on the canvas.
+#pragma once
+
+#include "check.h"
+#include "sprite_layers.h"
+
+namespace spriteinfo {
+
+void CheckDrawing(const aseprite::File& file, const SpriteLayers& layers, CheckReport& report);
+void CheckAnimation(const aseprite::File& file, std::optional<Character> character,
+                    CheckReport& report);
+void CheckPlacement(const aseprite::File& file, std::optional<Character> character,
+                    CheckReport& report);
+
+}  // namespace spriteinfo
