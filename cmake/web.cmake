@@ -14,9 +14,9 @@ add_link_options(
     -sALLOW_MEMORY_GROWTH=1
     # The asset package's loader (quellbrook-data.js) needs the file system's JavaScript side.
     -sFORCE_FILESYSTEM=1
-    # SDL's Web Audio output resumes its audio context at the first key press or click with
-    # Emscripten's autoResumeAudioContext. The name is read from a file: CMake's link scripts
-    # would escape its "$".
+    # Emscripten's JavaScript functions that SDL's Web Audio output calls: autoResumeAudioContext
+    # (resumes the audio context at the first key press or click) and dynCall (calls the mixer).
+    # The names are read from a file: CMake's link scripts would escape their "$".
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-library-functions.json
     # No Emscripten port: they are downloaded at build time.
     -sUSE_SDL=0 -sUSE_ZLIB=0 -sUSE_LIBPNG=0)

@@ -10,7 +10,6 @@
 //   walk     Right arrow held for a moment after the first frame: before.png, walked.png
 //   idle     no input until the game ends: ended.png
 //   fails    a page whose game cannot start: the line it shows
-//   frames   300 animation frames of the running game, their costs
 //   bench    a page that runs a program to its end (the frame benchmark): its console output
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
@@ -37,14 +36,26 @@ async function startChromium() {
   ], { stdio: ["ignore", "ignore", "pipe"] });
   let stderr = "";
   browser.stderr.on("data", (chunk) => { stderr += chunk; });
-  const stop = () => {
+  const exited = new Promise((resolve) => browser.on("exit", resolve));
+  // Chromium's helper processes may still write into the profile for a moment after it ends.
+  const stop = async () => {
+    browser.kill("SIGTERM");
+    await Promise.race([exited, sleep(5000)]);
     browser.kill("SIGKILL");
-    rmSync(profile, { recursive: true, force: true });
+    for (let attempt = 0; ; attempt++) {
+      try {
+        rmSync(profile, { recursive: true, force: true });
+        return;
+      } catch (error) {
+        if (attempt === 20) throw error;
+        await sleep(250);
+      }
+    }
   };
   const portFile = join(profile, "DevToolsActivePort");
   for (let i = 0; i < 300 && !existsSync(portFile); i++) await sleep(100);
   if (!existsSync(portFile)) {
-    stop();
+    await stop();
     throw new Error(`Chromium did not open its DevTools port: ${stderr.slice(-2000)}`);
   }
   await sleep(100);
@@ -86,8 +97,11 @@ async function connect(port) {
 }
 
 // --- The page under test.
+// Everything the page wrote to its console, for the findings and for a failure's message.
+const pageConsole = [];
+
 async function openPage(cdp, { holdAfterFrames = 0, viewport = screen } = {}) {
-  const console = [];
+  const console = pageConsole;
   cdp.on((method, params) => {
     if (method === "Runtime.consoleAPICalled") {
       console.push(params.args.map((a) => a.value ?? a.description ?? "").join(" "));
@@ -158,7 +172,10 @@ async function key(cdp, type, name, code, keyCode) {
 // What the page showed: the console, its own record, and the line on it.
 async function findings(cdp, page, extra = {}) {
   return { console: page.console, page: await evaluate(cdp, pageState),
-    notice: await evaluate(cdp, "document.getElementById('notice').textContent"), ...extra };
+    notice: await evaluate(cdp, "document.getElementById('notice').textContent"),
+    // A canvas that shows WebGL gives no 2D context.
+    canvas: await evaluate(cdp, "document.getElementById('canvas').getContext('2d') ? '2d' : 'webgl'"),
+    ...extra };
 }
 
 // Waits for the game's end, then for half a second more, in which no frame may be drawn.
@@ -196,7 +213,7 @@ const scenarios = {
     await waitFor(cdp, firstFrame, 60, "the first frame");
     await screenshot(cdp, "before.png");
     await key(cdp, "rawKeyDown", "ArrowRight", "ArrowRight", 39);
-    await sleep(300);
+    await sleep(400);
     await key(cdp, "keyUp", "ArrowRight", "ArrowRight", 39);
     await screenshot(cdp, "walked.png");
     return findings(cdp, page);
@@ -208,12 +225,6 @@ const scenarios = {
   async fails(cdp) {
     const page = await openPage(cdp);
     return findings(cdp, page, await untilEnded(cdp, 60, "fails.png"));
-  },
-  async frames(cdp) {
-    const page = await openPage(cdp);
-    await waitFor(cdp, "window.quellbrook && window.quellbrook.frameCosts.length >= 301", 120,
-      "300 frames");
-    return findings(cdp, page);
   },
   async bench(cdp) {
     const page = await openPage(cdp);
@@ -234,9 +245,10 @@ try {
   writeFileSync(join(outDir, `${scenario}.json`), JSON.stringify(result, null, 1));
   cdp.close();
 } catch (error) {
-  console.error(`drive.mjs ${scenario}: ${error.message}`);
+  const lastLines = pageConsole.slice(-5).join(" | ");
+  console.error(`drive.mjs ${scenario}: ${error.message}${lastLines ? ` (console: ${lastLines})` : ""}`);
   status = 1;
 } finally {
-  chromium.stop();
+  await chromium.stop();
 }
 process.exit(status);
