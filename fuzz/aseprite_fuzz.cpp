@@ -1,6 +1,9 @@
-// Parses any bytes as a sprite file and composes the frames of what loads.
+// Parses any bytes as a sprite file and composes the frames of what loads, each both as a new
+// picture and into one kept picture; the two must agree.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "aseprite/aseprite.h"
 
@@ -21,12 +24,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const uint64_t canvasPixels = uint64_t{file->Header.Width} * file->Header.Height;
     uint64_t composed = 0;
+    std::vector<uint8_t> kept;
+    aseprite::DrawnArea drawn;
     for (size_t i = 0; i < file->Frames.size(); ++i) {
         composed += canvasPixels;
         if (composed > composedPixelBudget) {
             break;
         }
-        (void)file->GetFrameImage(static_cast<int64_t>(i));
+        kept.resize(canvasPixels * 4);
+        auto fresh = file->GetFrameImage(static_cast<int64_t>(i));
+        auto area = file->ComposeFrame(static_cast<int64_t>(i), kept, drawn);
+        if (!fresh || !area || fresh->Pixels != kept) {
+            std::abort();  // a kept picture must hold what a new one shows
+        }
+        drawn = *area;
     }
     (void)file->GetFrameImage(static_cast<int64_t>(file->Frames.size()));
     return 0;

@@ -1,6 +1,6 @@
 // Writes the sprite-writer seeds of fuzz/corpus/aseprite_fuzz: small files that between them reach
-// every part of the reader (tags, cels of each depth, raw and linked cels, damaged streams and
-// containers), so that fuzzing starts deep instead of from nothing. Run it by hand after changing
+// every part of the reader (tags, cels of each depth, raw and linked cels, damaged streams, streams
+// longer than their cels and odd containers), so that fuzzing starts deep instead of from nothing. Run it by hand after changing
 // a seed: aseprite_seeds fuzz/corpus/aseprite_fuzz
 #include <cstdio>
 #include <filesystem>
@@ -120,6 +120,24 @@ sw::Bytes oddContainer() {
          .fileSize = 5});
 }
 
+// Streams that hold more pixels than their cel: a sound one, whose cel is drawn, and one with a
+// wrong checksum past the cel's pixels, which must still be found. The cels move from frame to
+// frame, so that a kept picture has to clear what the frame before drew.
+sw::Bytes longStreams() {
+    const sw::Bytes good = sw::Deflate(pixels(40, {50, 60, 70, 255}));
+    sw::Bytes badChecksum = good;
+    badChecksum.back() ^= 1;
+    return sw::WriteSprite(
+        {.width = 5,
+         .height = 4,
+         .frames = {{.chunks = {sw::CompressedCelChunk(
+                         {.x = 1, .y = 1, .width = 2, .height = 2, .stream = good})}},
+                    {.chunks = {sw::CompressedCelChunk(
+                                    {.x = 3, .y = 0, .width = 3, .height = 3, .stream = good}),
+                                sw::CompressedCelChunk(
+                                    {.width = 2, .height = 2, .stream = badChecksum})}}}});
+}
+
 sw::Bytes cutShort() {
     sw::Bytes bytes = tags();
     bytes.resize(bytes.size() - 7);
@@ -145,6 +163,7 @@ int main(int argc, char** argv) {
         {"writer-depth8-old-count.aseprite", depth8()},
         {"writer-depth24.aseprite", depth24()},
         {"writer-damaged-streams.aseprite", damagedStreams()},
+        {"writer-long-streams.aseprite", longStreams()},
         {"writer-odd-container.aseprite", oddContainer()},
         {"writer-cut-short.aseprite", cutShort()},
         {"writer-chunk-size-3.aseprite", chunkSizeBelowHeader()},

@@ -4,7 +4,9 @@
 // and the colour depth; the rest is the body.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "aseprite/aseprite.h"
 #include "sprite_writer.h"
@@ -57,8 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file) {
         return 0;
     }
-    for (size_t i = 0; i < file->Frames.size(); ++i) {
-        (void)file->GetFrameImage(static_cast<int64_t>(i));
+    // Frame 1, then 0, then 1 again into one kept picture: each must equal a new picture.
+    std::vector<uint8_t> kept(size_t{canvasSide} * canvasSide * 4, 0);
+    aseprite::DrawnArea drawn;
+    for (int64_t frame : {1, 0, 1}) {
+        auto fresh = file->GetFrameImage(frame);
+        auto area = file->ComposeFrame(frame, kept, drawn);
+        if (!fresh || !area || fresh->Pixels != kept) {
+            std::abort();
+        }
+        drawn = *area;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
-// Frame composition: decode each cel chunk of a frame (0x2005, compressed cels only) and copy its
-// pixels onto a transparent canvas in chunk order. Colour bytes are copied as they are (straight
-// alpha, never blended with what lies below); only alpha is scaled by the cel's opacity.
+// Frame composition: every compressed cel of a frame, inflated and drawn in chunk order, onto a
+// new transparent canvas or onto a canvas that the caller keeps. A kept canvas is cleared only
+// where the previous frame drew, so that a character's frame advance neither allocates nor zeroes
+// the whole canvas again.
 #include <algorithm>
 #include <cstring>
 
@@ -10,126 +11,95 @@
 namespace aseprite {
 namespace {
 
-uint8_t scaledAlpha(uint8_t alpha, uint8_t opacity) {
-    return static_cast<uint8_t>(alpha * opacity / 255);
-}
-
-// Converts `count` consecutive cel pixels to canvas pixels. The depth is looked at once per run
-// rather than once per pixel, which keeps composing close to the cost of inflating.
-void convertRun(const uint8_t* in, uint8_t* out, int64_t count, uint16_t colorDepth,
-                uint8_t opacity) {
-    switch (colorDepth) {
-        case 32:
-            std::memcpy(out, in, static_cast<size_t>(count) * 4);
-            if (opacity != 255) {
-                for (int64_t i = 0; i < count; ++i) {
-                    out[i * 4 + 3] = scaledAlpha(out[i * 4 + 3], opacity);
-                }
-            }
-            break;
-        case 16:
-            for (int64_t i = 0; i < count; ++i, in += 2, out += 4) {
-                out[0] = out[1] = out[2] = in[0];
-                out[3] = scaledAlpha(in[1], opacity);
-            }
-            break;
-        case 8:
-            for (int64_t i = 0; i < count; ++i, ++in, out += 4) {
-                out[0] = out[1] = out[2] = in[0];
-                out[3] = opacity;  // 255 scaled by the opacity
-            }
-            break;
-        default:
-            std::memset(out, 0, static_cast<size_t>(count) * 4);
-    }
-}
-
-}  // namespace
-
-size_t bytesPerPixel(uint16_t colorDepth) {
-    return std::max<size_t>(colorDepth / 8, 1);
-}
-
-quell::Result<Cel> parseCelChunk(std::span<const uint8_t> body, size_t bytesPerCelPixel) {
-    Cursor c(body);
-    Cel cel;
-    quell::Status status = c.Read(cel.LayerIndex)
-                               .and_then([&] { return c.Read(cel.X); })
-                               .and_then([&] { return c.Read(cel.Y); })
-                               .and_then([&] { return c.Read(cel.Opacity); })
-                               .and_then([&] { return c.Read(cel.Type); })
-                               .and_then([&] { return c.Read(cel.ZIndex); });
-    if (!status) {
-        return quell::Fail(status.error());
-    }
-    c.Skip(5);  // reserved
-    if (cel.Type != CelTypeCompressedImage) {
-        return quell::Fail(quell::Format("unsupported cel type: %d", cel.Type),
-                           ErrorUnsupportedCel);
-    }
-    status = c.Read(cel.Width).and_then([&] { return c.Read(cel.Height); });
-    if (!status) {
-        return quell::Fail(status.error());
-    }
-    // At least one byte is kept, so that only a stream that inflates to nothing has no pixel data.
-    const size_t pixelBytes =
-        std::max<size_t>(size_t{cel.Width} * cel.Height * bytesPerCelPixel, 1);
-    auto pixels = inflateStream(c.Rest(), pixelBytes);
-    if (!pixels) {
-        return quell::Fail(pixels.error());
-    }
-    cel.Pixels = std::move(*pixels);
-    return cel;
-}
-
-quell::Status drawCelToImage(Picture& canvas, const Cel& cel, uint16_t colorDepth) {
-    if (cel.Pixels.empty()) {
-        return quell::Fail("no pixel data", ErrorNoPixelData);
-    }
-    const auto bpp = static_cast<int64_t>(bytesPerPixel(colorDepth));
-    // Pixels are numbered row by row; only those before this one have all their bytes.
-    const int64_t pixelsWithData = static_cast<int64_t>(cel.Pixels.size()) / bpp;
-    // Only the columns and rows that land on the canvas are visited; the rest would be dropped.
-    const int64_t xBegin = std::max<int64_t>(0, -int64_t{cel.X});
-    const int64_t xEnd = std::min<int64_t>(cel.Width, int64_t{canvas.Width} - cel.X);
-    const int64_t yBegin = std::max<int64_t>(0, -int64_t{cel.Y});
-    const int64_t yEnd = std::min<int64_t>(cel.Height, int64_t{canvas.Height} - cel.Y);
-    for (int64_t y = yBegin; y < yEnd; ++y) {
-        const int64_t rowStart = y * cel.Width;
-        const int64_t xStop = std::min(xEnd, pixelsWithData - rowStart);
-        if (xStop <= xBegin) {
-            break;  // the data ends before this row's first visible pixel, and so for every later
-                    // row
-        }
-        const uint8_t* in = cel.Pixels.data() + (rowStart + xBegin) * bpp;
-        uint8_t* out =
-            canvas.Pixels.data() + ((cel.Y + y) * int64_t{canvas.Width} + cel.X + xBegin) * 4;
-        convertRun(in, out, xStop - xBegin, colorDepth, cel.Opacity);
+quell::Status checkFrameIndex(int64_t frameIndex, size_t frameCount) {
+    if (frameIndex < 0 || frameIndex >= static_cast<int64_t>(frameCount)) {
+        return quell::Fail(
+            quell::Format("frame index %lld out of range", static_cast<long long>(frameIndex)),
+            ErrorFrameOutOfRange);
     }
     return {};
 }
 
-quell::Result<Picture> File::GetFrameImage(int64_t frameIndex) const {
-    if (frameIndex < 0 || frameIndex >= static_cast<int64_t>(Frames.size())) {
+// The smallest area holding both.
+DrawnArea unite(const DrawnArea& a, const DrawnArea& b) {
+    if (a.Empty()) {
+        return b;
+    }
+    if (b.Empty()) {
+        return a;
+    }
+    const int left = std::min(a.X, b.X);
+    const int top = std::min(a.Y, b.Y);
+    return {.X = left,
+            .Y = top,
+            .Width = std::max(a.X + a.Width, b.X + b.Width) - left,
+            .Height = std::max(a.Y + a.Height, b.Y + b.Height) - top};
+}
+
+// Zeroes `area`, cut to the canvas: an area from the caller is trusted no further than that.
+void clearArea(CanvasView canvas, const DrawnArea& area) {
+    const int64_t left = std::clamp<int64_t>(area.X, 0, canvas.Width);
+    const int64_t right = std::clamp<int64_t>(int64_t{area.X} + area.Width, left, canvas.Width);
+    const int64_t top = std::clamp<int64_t>(area.Y, 0, canvas.Height);
+    const int64_t bottom = std::clamp<int64_t>(int64_t{area.Y} + area.Height, top, canvas.Height);
+    for (int64_t y = top; y < bottom; ++y) {
+        std::memset(canvas.Pixels.data() + (y * canvas.Width + left) * 4, 0,
+                    static_cast<size_t>(right - left) * 4);
+    }
+}
+
+// Inflates and draws one cel chunk; a cel that cannot be decoded draws nothing.
+DrawnArea drawCelChunk(CanvasView canvas, std::span<const uint8_t> body, uint16_t colorDepth) {
+    auto cel = readCelHeader(body);
+    if (!cel) {
+        return {};
+    }
+    const Cel& fields = cel->Fields;
+    // At least one byte is kept, so that only a stream that inflates to nothing has no pixel data.
+    const size_t pixelBytes =
+        std::max<size_t>(size_t{fields.Width} * fields.Height * bytesPerPixel(colorDepth), 1);
+    auto pixels = inflateCelStream(cel->Stream, pixelBytes);
+    if (!pixels || pixels->empty()) {
+        return {};
+    }
+    return drawCelPixels(canvas, fields, *pixels, colorDepth);
+}
+
+}  // namespace
+
+quell::Result<DrawnArea> File::ComposeFrame(int64_t frameIndex, std::span<uint8_t> canvas,
+                                            DrawnArea previous) const {
+    if (auto valid = checkFrameIndex(frameIndex, Frames.size()); !valid) {
+        return quell::Fail(valid.error());
+    }
+    const size_t canvasBytes = size_t{Header.Width} * Header.Height * 4;
+    if (canvas.size() != canvasBytes) {
         return quell::Fail(
-            quell::Format("frame index %lld out of range", static_cast<long long>(frameIndex)),
-            ErrorFrameOutOfRange);
+            quell::Format("a frame picture of %llu bytes does not fit the %ux%u canvas (%llu bytes)",
+                          static_cast<unsigned long long>(canvas.size()), Header.Width,
+                          Header.Height, static_cast<unsigned long long>(canvasBytes)),
+            ErrorPictureSize);
+    }
+    const CanvasView view{Header.Width, Header.Height, canvas};
+    clearArea(view, previous);
+    DrawnArea drawn;
+    for (const Chunk& chunk : Frames[frameIndex].Chunks) {
+        if (chunk.Type == ChunkTypeCel) {
+            drawn = unite(drawn, drawCelChunk(view, chunk.Data, Header.ColorDepth));
+        }
+    }
+    return drawn;
+}
+
+quell::Result<Picture> File::GetFrameImage(int64_t frameIndex) const {
+    if (auto valid = checkFrameIndex(frameIndex, Frames.size()); !valid) {
+        return quell::Fail(valid.error());
     }
     Picture canvas;
     canvas.Width = Header.Width;
     canvas.Height = Header.Height;
     canvas.Pixels.assign(size_t{Header.Width} * Header.Height * 4, 0);
-
-    for (const Chunk& chunk : Frames[frameIndex].Chunks) {
-        if (chunk.Type != ChunkTypeCel) {
-            continue;
-        }
-        auto cel = parseCelChunk(chunk.Data, bytesPerPixel(Header.ColorDepth));
-        if (!cel) {
-            continue;  // a cel that cannot be decoded is left out of the frame
-        }
-        (void)drawCelToImage(canvas, *cel, Header.ColorDepth);
-    }
+    (void)ComposeFrame(frameIndex, canvas.Pixels, {});
     return canvas;
 }
 

@@ -1,10 +1,19 @@
-// Inflating a compressed cel's zlib stream (RFC 1950, no preset dictionary). The stream is always
-// run to its end, so that damage and a wrong checksum are found, but only the bytes a cel can
-// draw are kept, straight in the buffer that becomes the cel's pixels.
+// Inflating a compressed cel's zlib stream (RFC 1950, no preset dictionary). libdeflate inflates
+// the whole stream at once, straight into a buffer of the cel's size; each thread keeps one
+// decompressor and one buffer, so composing a frame sets up and allocates nothing per cel. A stream
+// that libdeflate does not take whole (damaged, cut short, a wrong checksum, or more bytes than the
+// cel holds) is run again through zlib's streaming inflater, which names the fault as it always
+// has and runs a stream that is too long to its end while keeping only what the cel can draw.
+// One difference remains: libdeflate takes what deflate reserves (length codes 286 and 287,
+// distance codes 30 and 31, a block header declaring more than 286 or 30 of them, a code-length
+// code of a single symbol), which zlib refuses. No encoder writes these, so only a stream made by
+// hand, with a checksum that matches, is drawn now where it used to be left out.
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "aseprite/internal.h"
@@ -12,11 +21,15 @@
 namespace aseprite {
 namespace {
 
-// Deflate turns one input byte into at most 1032 output bytes, so a first buffer of this many
-// bytes per input byte is never larger than the stream can fill.
+// Deflate turns one input byte into at most 1032 output bytes, so a buffer of this many bytes per
+// input byte is never larger than the stream can fill.
 constexpr size_t maxInflateRatio = 1032;
 
-quell::Error inflateError(int rc, const z_stream& stream) {
+// A thread gives back a buffer larger than this once a smaller cel comes, so that one huge cel
+// does not stay held for the life of the thread.
+constexpr size_t keptBufferBytes = size_t{4} << 20;
+
+quell::Error zlibError(int rc, const z_stream& stream) {
     if (rc == Z_BUF_ERROR) {
         return quell::Error("zlib: unexpected end of compressed data", ErrorInflate);
     }
@@ -27,10 +40,8 @@ quell::Error inflateError(int rc, const z_stream& stream) {
     return quell::Error("zlib: " + message, ErrorInflate);
 }
 
-}  // namespace
-
-quell::Result<std::vector<uint8_t>> inflateStream(std::span<const uint8_t> compressed,
-                                                  size_t keep) {
+// zlib, streaming: runs the stream to its end and keeps its first `keep` bytes.
+quell::Result<std::vector<uint8_t>> zlibInflate(std::span<const uint8_t> compressed, size_t keep) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) {
         return quell::Fail("zlib: cannot start the decompressor", ErrorInflate);
@@ -60,13 +71,67 @@ quell::Result<std::vector<uint8_t>> inflateStream(std::span<const uint8_t> compr
         }
     }
     if (rc != Z_STREAM_END) {
-        const quell::Error error = inflateError(rc, stream);
+        const quell::Error error = zlibError(rc, stream);
         inflateEnd(&stream);
         return quell::Fail(error);
     }
     inflateEnd(&stream);
     out.resize(kept);
     return out;
+}
+
+// One thread's decompressor and the buffer its cels are inflated into.
+class CelInflater {
+  public:
+    quell::Result<std::span<const uint8_t>> Inflate(std::span<const uint8_t> compressed,
+                                                    size_t keep) {
+        streamed_.clear();
+        streamed_.shrink_to_fit();
+        const size_t size = std::min(keep, compressed.size() * maxInflateRatio);
+        size_t inflated = 0;
+        if (decompressor_ &&
+            libdeflate_zlib_decompress(decompressor_.get(), compressed.data(), compressed.size(),
+                                       buffer(size), size, &inflated) == LIBDEFLATE_SUCCESS) {
+            return std::span<const uint8_t>(buffer_.get(), inflated);
+        }
+        auto streamed = zlibInflate(compressed, keep);
+        if (!streamed) {
+            return quell::Fail(streamed.error());
+        }
+        streamed_ = std::move(*streamed);
+        return std::span<const uint8_t>(streamed_);
+    }
+
+  private:
+    uint8_t* buffer(size_t size) {
+        if (size > capacity_ || (capacity_ > keptBufferBytes && size <= keptBufferBytes)) {
+            buffer_.reset();  // given back before the new one is taken
+            buffer_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+            capacity_ = size;
+        }
+        return buffer_.get();
+    }
+
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor_{
+        libdeflate_alloc_decompressor(), &libdeflate_free_decompressor};
+    std::unique_ptr<uint8_t[]> buffer_;
+    size_t capacity_ = 0;
+    std::vector<uint8_t> streamed_;  // what zlib gave, for the rare stream libdeflate refused
+};
+
+}  // namespace
+
+quell::Result<std::span<const uint8_t>> inflateCelStream(std::span<const uint8_t> compressed,
+                                                         size_t keep) {
+    thread_local CelInflater inflater;
+    return inflater.Inflate(compressed, keep);
+}
+
+quell::Result<std::vector<uint8_t>> inflateStream(std::span<const uint8_t> compressed,
+                                                  size_t keep) {
+    return inflateCelStream(compressed, keep).map([](std::span<const uint8_t> pixels) {
+        return std::vector<uint8_t>(pixels.begin(), pixels.end());
+    });
 }
 
 }  // namespace aseprite

@@ -1,9 +1,8 @@
-// Loading: the file header, the frame and chunk container, and the tags of every tags chunk.
+// Parsing: the file header, the frame and chunk container, and the tags of every tags chunk.
 // Every count and size from the file is checked against the bytes that remain before anything is
-// reserved for it, so a short hostile file cannot make the reader allocate much.
+// reserved for it, so a short hostile file cannot make the reader allocate much. Chunk bodies are
+// views into the file's bytes, which the File keeps, not copies.
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -17,40 +16,25 @@ namespace {
 constexpr size_t frameHeaderBytes = 16;
 constexpr size_t chunkHeaderBytes = 6;
 
-// Reads a whole file; the error names the operation and the path, as the OS reports it.
-quell::Result<std::vector<uint8_t>> readWholeFile(const std::string& filename) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(filename.c_str(), "rb"),
-                                                         &std::fclose);
-    if (!file) {
-        return quell::Fail(quell::Format("open %s: %s", filename.c_str(), std::strerror(errno)));
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t block[1 << 16];
-    for (;;) {
-        const size_t got = std::fread(block, 1, sizeof block, file.get());
-        bytes.insert(bytes.end(), block, block + got);
-        if (got < sizeof block) {
-            break;
-        }
-    }
-    if (std::ferror(file.get())) {
-        return quell::Fail(quell::Format("read %s: %s", filename.c_str(), std::strerror(errno)));
-    }
-    return bytes;
-}
-
 }  // namespace
 
-quell::Result<File> LoadFile(const std::string& filename) {
-    auto bytes = readWholeFile(filename);
-    if (!bytes) {
-        return quell::Fail(
-            quell::Error::Wrap("failed to read file: ", bytes.error(), ErrorReadFile));
+quell::Result<File> parseOwnedBytes(std::shared_ptr<const uint8_t[]> bytes, size_t size) {
+    auto file = parseContainer({bytes.get(), size});
+    if (file) {
+        file->Bytes = std::move(bytes);
     }
-    return ParseFile(*bytes);
+    return file;
 }
 
 quell::Result<File> ParseFile(std::span<const uint8_t> data) {
+    auto copy = std::make_shared_for_overwrite<uint8_t[]>(data.size());
+    if (!data.empty()) {
+        std::memcpy(copy.get(), data.data(), data.size());
+    }
+    return parseOwnedBytes(std::move(copy), data.size());
+}
+
+quell::Result<File> parseContainer(std::span<const uint8_t> data) {
     Cursor cursor(data);
     auto header = readHeader(cursor);
     if (!header) {
@@ -94,28 +78,26 @@ quell::Result<File> ParseFile(std::span<const uint8_t> data) {
 
 quell::Result<Header> readHeader(Cursor& c) {
     Header h;
-    quell::Status status = c.Read(h.FileSize)
-                               .and_then([&] { return c.Read(h.MagicNumber); })
-                               .and_then([&] { return c.Read(h.Frames); })
-                               .and_then([&] { return c.Read(h.Width); })
-                               .and_then([&] { return c.Read(h.Height); })
-                               .and_then([&] { return c.Read(h.ColorDepth); })
-                               .and_then([&] { return c.Read(h.Flags); })
-                               .and_then([&] { return c.Read(h.Speed); })
-                               .and_then([&] {
-                                   c.Skip(8);
-                                   return c.Read(h.Transparent);
-                               })
-                               .and_then([&] {
-                                   c.Skip(3);
-                                   return c.Read(h.Colors);
-                               })
-                               .and_then([&] { return c.Read(h.PixelWidth); })
-                               .and_then([&] { return c.Read(h.PixelHeight); })
-                               .and_then([&] { return c.Read(h.GridX); })
-                               .and_then([&] { return c.Read(h.GridY); })
-                               .and_then([&] { return c.Read(h.GridWidth); })
-                               .and_then([&] { return c.Read(h.GridHeight); });
+    quell::Status status = FieldReader(c)
+                               .Read(h.FileSize)
+                               .Read(h.MagicNumber)
+                               .Read(h.Frames)
+                               .Read(h.Width)
+                               .Read(h.Height)
+                               .Read(h.ColorDepth)
+                               .Read(h.Flags)
+                               .Read(h.Speed)
+                               .Skip(8)  // reserved
+                               .Read(h.Transparent)
+                               .Skip(3)  // reserved
+                               .Read(h.Colors)
+                               .Read(h.PixelWidth)
+                               .Read(h.PixelHeight)
+                               .Read(h.GridX)
+                               .Read(h.GridY)
+                               .Read(h.GridWidth)
+                               .Read(h.GridHeight)
+                               .Status();
     if (!status) {
         return quell::Fail(status.error());
     }
@@ -126,14 +108,14 @@ quell::Result<Header> readHeader(Cursor& c) {
 quell::Result<Frame> readFrame(Cursor& c) {
     Frame frame;
     FrameHeader& h = frame.Header;
-    quell::Status status = c.Read(h.BytesInFrame)
-                               .and_then([&] { return c.Read(h.MagicNumber); })
-                               .and_then([&] { return c.Read(h.OldChunks); })
-                               .and_then([&] { return c.Read(h.Duration); })
-                               .and_then([&] {
-                                   c.Skip(2);
-                                   return c.Read(h.NewChunks);
-                               });
+    quell::Status status = FieldReader(c)
+                               .Read(h.BytesInFrame)
+                               .Read(h.MagicNumber)
+                               .Read(h.OldChunks)
+                               .Read(h.Duration)
+                               .Skip(2)  // reserved
+                               .Read(h.NewChunks)
+                               .Status();
     if (!status) {
         return quell::Fail(status.error());
     }
@@ -153,7 +135,7 @@ quell::Result<Frame> readFrame(Cursor& c) {
 
 quell::Result<Chunk> readChunk(Cursor& c) {
     Chunk chunk;
-    quell::Status status = c.Read(chunk.Size).and_then([&] { return c.Read(chunk.Type); });
+    quell::Status status = FieldReader(c).Read(chunk.Size).Read(chunk.Type).Status();
     if (!status) {
         return quell::Fail(status.error());
     }
@@ -163,11 +145,11 @@ quell::Result<Chunk> readChunk(Cursor& c) {
             quell::Format("chunk size %u is smaller than its 6-byte header", chunk.Size),
             ErrorMalformedChunk);
     }
-    auto data = c.ReadBytes(chunk.Size - chunkHeaderBytes);
+    auto data = c.ReadView(chunk.Size - chunkHeaderBytes);
     if (!data) {
         return quell::Fail(data.error());
     }
-    chunk.Data = std::move(*data);
+    chunk.Data = ByteView(data->data(), data->size());
     return chunk;
 }
 

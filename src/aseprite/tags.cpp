@@ -12,18 +12,16 @@ constexpr size_t tagEntryFixedBytes = 19;  // an entry without its name bytes
 quell::Result<Tag> readTag(Cursor& c) {
     Tag tag;
     uint16_t nameLength = 0;
-    quell::Status status = c.Read(tag.FromFrame)
-                               .and_then([&] { return c.Read(tag.ToFrame); })
-                               .and_then([&] { return c.Read(tag.Direction); })
-                               .and_then([&] { return c.Read(tag.Repeat); })
-                               .and_then([&] {
-                                   c.Skip(6);  // reserved
-                                   return c.Read(tag.Color);
-                               })
-                               .and_then([&] {
-                                   c.Skip(1);  // the old "extra byte"
-                                   return c.Read(nameLength);
-                               });
+    quell::Status status = FieldReader(c)
+                               .Read(tag.FromFrame)
+                               .Read(tag.ToFrame)
+                               .Read(tag.Direction)
+                               .Read(tag.Repeat)
+                               .Skip(6)  // reserved
+                               .Read(tag.Color)
+                               .Skip(1)  // the old "extra byte"
+                               .Read(nameLength)
+                               .Status();
     if (!status) {
         return quell::Fail(status.error());
     }

@@ -17,7 +17,7 @@ using detail::BytesPerPixel;
 // Turns R, G, B, A bytes into the engine's layout where they lie. Every frame advance of every
 // character makes a new picture, so on little-endian machines this is a swap of the red and blue
 // bytes in a form the compiler vectorises.
-void packInPlace(std::vector<uint8_t>& bytes) {
+void packInPlace(std::span<uint8_t> bytes) {
     if constexpr (std::endian::native == std::endian::little) {
         for (size_t at = 0; at + BytesPerPixel <= bytes.size(); at += BytesPerPixel) {
             const detail::Pixel abgr = detail::LoadPixel(bytes.data() + at);
@@ -30,6 +30,15 @@ void packInPlace(std::vector<uint8_t>& bytes) {
             detail::StorePixel(bytes.data() + at, detail::Pack(c));
         }
     }
+}
+
+PixelArea clipped(PixelArea area, int width, int height) {
+    const int x0 = std::clamp(area.x, 0, width), y0 = std::clamp(area.y, 0, height);
+    const int x1 =
+        static_cast<int>(std::clamp(1LL * area.x + std::max(area.width, 0), 0LL, 1LL * width));
+    const int y1 =
+        static_cast<int>(std::clamp(1LL * area.y + std::max(area.height, 0), 0LL, 1LL * height));
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
 // The bytes of a picture of that size (no side below 1, as for every image).
@@ -99,6 +108,30 @@ void Image::DrawImage(const Image& source, const GeoM& transform) {
     } else {
         detail::DrawTransformed(*impl_, source.impl(), transform);
     }
+}
+
+bool Image::Repaint(const Painter& paint) {
+    Impl& self = *impl_;
+    const PixelArea previous = self.Repainted();
+    uint8_t* pixels = self.DrawTarget();
+    if (pixels == nullptr) {
+        return false;
+    }
+    const std::span<uint8_t> bytes(pixels, self.pixels.size());
+    const std::optional<PixelArea> area = paint(bytes, previous);
+    if (!area) {
+        self.repainted = previous;  // untouched, and already in the image's layout
+        return false;
+    }
+    const PixelArea painted = clipped(*area, self.width, self.height);
+    // Only the painted area holds R, G, B, A bytes; outside it every byte is zero in either layout.
+    for (int y = painted.y; y < painted.y + painted.height; ++y) {
+        packInPlace(bytes.subspan(static_cast<size_t>(y) * self.width * BytesPerPixel +
+                                      static_cast<size_t>(painted.x) * BytesPerPixel,
+                                  static_cast<size_t>(painted.width) * BytesPerPixel));
+    }
+    self.repainted = painted;
+    return true;
 }
 
 std::vector<uint8_t> Image::ReadPixels() const {

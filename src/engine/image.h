@@ -7,11 +7,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace engine {
+
+// A rectangle of pixels [x, x + width) x [y, y + height).
+struct PixelArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
 
 struct Color {
     uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -45,6 +52,17 @@ class Image {
     void Fill(Color color);
     // Covers exactly the target pixels whose centres fall inside the transformed source rectangle.
     void DrawImage(const Image& source, const GeoM& transform);
+
+    // Paints a new picture over the image in place, as a character's frame advance does: `paint`
+    // gets the image's width x height x 4 bytes, zero everywhere but inside `previous` (what the
+    // last repaint wrote, or the whole image when something else wrote it last), must clear or
+    // overwrite that area, writes R, G, B, A bytes (straight alpha) and returns the area it
+    // wrote. Nothing is allocated after the first repaint. When `paint` gives no area, the bytes
+    // must be as it found them, and the image shows what it showed. False when it gave none, or
+    // when there is no memory for the pixels.
+    using Painter =
+        std::function<std::optional<PixelArea>(std::span<uint8_t> rgba, PixelArea previous)>;
+    bool Repaint(const Painter& paint);
 
     // The current pixels as R, G, B, A bytes, rows from the top (for tests and screenshots).
     std::vector<uint8_t> ReadPixels() const;

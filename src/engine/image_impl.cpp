@@ -78,6 +78,7 @@ uint8_t* Image::Impl::Row(int y) {
 
 uint8_t* Image::Impl::DrawTarget() {
     visibleBox.reset();
+    repainted.reset();
     if (!IsSolid()) {
         return pixels.data();
     }
@@ -109,8 +110,13 @@ TexelBox Image::Impl::VisibleBox() {
     return *visibleBox;
 }
 
+PixelArea Image::Impl::Repainted() const {
+    return repainted.value_or(PixelArea{0, 0, width, height});
+}
+
 void Image::Impl::Fill(Color color) {
     visibleBox.reset();
+    repainted.reset();
     if (IsSolid()) {
         solid = color;
         return;

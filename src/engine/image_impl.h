@@ -37,11 +37,14 @@ struct Image::Impl {
     // Sets every pixel, keeping the buffer of an image that holds its pixels (the screen, every
     // frame).
     void Fill(Color color);
+    // The area the last repaint wrote; the whole image when anything else wrote it since.
+    PixelArea Repainted() const;
 
     int width, height;
     Color solid{};
     std::vector<uint8_t> pixels;  // width x height pixels, rows from the top
     std::optional<TexelBox> visibleBox;
+    std::optional<PixelArea> repainted;  // zero bytes everywhere else
     bool noRoomSaid = false;
 };
 

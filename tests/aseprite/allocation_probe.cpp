@@ -1,5 +1,5 @@
 // Replaces the global operator new and delete of the test binary with malloc and free wrappers that
-// remember the largest request.
+// remember the largest request and count them.
 #include "allocation_probe.h"
 
 #include <atomic>
@@ -9,8 +9,10 @@
 namespace {
 
 std::atomic<size_t> largestRequest{0};
+std::atomic<size_t> allocations{0};
 
 void* allocate(size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
     size_t seen = largestRequest.load(std::memory_order_relaxed);
     while (size > seen && !largestRequest.compare_exchange_weak(seen, size)) {
     }
@@ -29,6 +31,9 @@ void Reset() {
 }
 size_t LargestRequest() {
     return largestRequest.load();
+}
+size_t Allocations() {
+    return allocations.load();
 }
 
 }  // namespace allocation_probe

@@ -322,6 +322,56 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"BadChecksum", changed(goodStream, -1, goodStream.back() ^ 1), false}),
     [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
 
+// Damaged streams are named as zlib names them, whichever inflater found the fault.
+TEST(GetFrameImage, DamagedStreamsGiveZlibsMessages) {
+    const std::vector<std::pair<sw::Bytes, std::string>> cases = {
+        {{}, "zlib: unexpected end of compressed data"},
+        {changed(goodStream, 0, 0x12), "zlib: incorrect header check"},
+        {changed(changed(goodStream, 0, 0x78), 1, 0xBB), "zlib: stream needs a preset dictionary"},
+        {changed(goodStream, 2, 0xFF), "zlib: invalid block type"},
+        {sw::Bytes(goodStream.begin(), goodStream.end() - 6),
+         "zlib: unexpected end of compressed data"},
+        {sw::Bytes(goodStream.begin(), goodStream.end() - 2),
+         "zlib: unexpected end of compressed data"},
+        {changed(goodStream, -1, goodStream.back() ^ 1), "zlib: incorrect data check"},
+    };
+    for (const auto& [damaged, text] : cases) {
+        auto cel = aseprite::parseCelChunk(
+            sw::CompressedCelBody({.width = 2, .height = 2, .stream = damaged}), 4);
+        ASSERT_FALSE(cel) << text;
+        EXPECT_EQ(cel.error().Text(), text);
+    }
+}
+
+// A stream with more pixels than its cel is still run to its end: the cel's own pixels are drawn
+// when the whole stream is sound, and nothing when its checksum is wrong.
+TEST(GetFrameImage, StreamLongerThanItsCelIsCheckedToItsEnd) {
+    sw::Bytes pixels = repeated({5, 6, 7, 8}, 4);
+    const sw::Bytes extra = repeated({9, 9, 9, 9}, 4096);
+    pixels.insert(pixels.end(), extra.begin(), extra.end());
+    const sw::Bytes longStream = stream(pixels);
+    const std::vector<std::pair<sw::Bytes, Rgba>> cases = {
+        {longStream, Rgba{5, 6, 7, 8}},
+        {changed(longStream, -1, longStream.back() ^ 1), underneath},
+    };
+    for (const auto& [s, expected] : cases) {
+        const aseprite::Picture picture = composeFirstFrame(
+            {.width = 2,
+             .height = 2,
+             .frames = {frameWith(
+                 {underlay(), sw::CompressedCelChunk({.width = 2, .height = 2, .stream = s})})}});
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x) {
+                EXPECT_EQ(pixelAt(picture, x, y), expected) << x << "," << y;
+            }
+        }
+    }
+    auto cel = aseprite::parseCelChunk(
+        sw::CompressedCelBody({.width = 2, .height = 2, .stream = cases[1].first}), 4);
+    ASSERT_FALSE(cel);
+    EXPECT_EQ(cel.error().Text(), "zlib: incorrect data check");
+}
+
 TEST(GetFrameImage, StreamThatInflatesToNothingHasNoPixelData) {
     auto cel = aseprite::parseCelChunk(sw::CompressedCelBody({.width = 2, .height = 2}), 4);
     ASSERT_TRUE(cel) << cel.error().Text();

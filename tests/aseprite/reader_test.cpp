@@ -1,6 +1,7 @@
 // Loading sprite files: the header, the frame and chunk container, the tags, and every way a file
 // can be cut short or lie about its sizes. Fixtures are written in code by the sprite writer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "allocation_probe.h"
@@ -535,6 +537,33 @@ sw::Bytes hostileCounts() {
                                      .newChunks = 0xFFFFFFFF}},
                          .frameCount = 0xFFFF});
     return bytes;
+}
+
+// What is not a regular file, or is larger than any sprite file, is refused before a byte is read:
+// a FIFO would block the read and /dev/zero would never end.
+TEST(LoadFile, RefusesWhatIsNotARegularFileOrTooLargeBeforeReading) {
+    const std::filesystem::path fifo = tempPath("fifo.aseprite");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path huge = tempPath("huge.aseprite");
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, aseprite::MaxFileBytes + 1);  // sparse: nothing is written
+    const std::string hugeText = "read " + huge.string() + ": 268435457 bytes is more than the " +
+                                 "268435456 a sprite file may have";
+    const std::vector<std::tuple<std::string, std::string, std::string_view>> cases = {
+        {fifo.string(), "read " + fifo.string() + ": not a regular file",
+         aseprite::ErrorNotRegularFile},
+        {"/dev/zero", "read /dev/zero: not a regular file", aseprite::ErrorNotRegularFile},
+        {huge.string(), hugeText, aseprite::ErrorFileTooLarge},
+    };
+    for (const auto& [path, text, kind] : cases) {
+        auto file = aseprite::LoadFile(path);
+        ASSERT_FALSE(file) << path;
+        EXPECT_EQ(file.error().Text(), "failed to read file: " + text);
+        EXPECT_EQ(kindChain(file.error()),
+                  (std::vector<std::string_view>{aseprite::ErrorReadFile, kind}));
+    }
+    std::filesystem::remove(fifo);
+    std::filesystem::remove(huge);
 }
 
 TEST(Reader, HostileFilesFailQuicklyWithoutLargeAllocations) {

@@ -82,6 +82,9 @@ play_one_game() { # NUMBER
 
     local lines
     mapfile -t lines < <(sed -E 's#^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ##' "$err")
+    # The soldier may die in the moment between the time running out and the window's closing.
+    [ "$ending" = closed ] && [ "${#lines[@]}" = 7 ] && [[ "${lines[6]}" == "Game Over!"* ]] &&
+        ending=death
     echo "game $1: $((SECONDS - started))s, ended by $ending, exit status $status, last line: ${lines[${#lines[@]} - 1]}"
     [ "$status" = 0 ] || fail "$err" "exit status $status, not 0"
     compgen -G "$work/core*" >/dev/null && fail "$err" "a core file was left"

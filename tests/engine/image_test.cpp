@@ -3,9 +3,12 @@
 // differs, so that a misplaced, mirrored, blurred or leaking texel shows as a wrong pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -362,6 +365,72 @@ TEST_F(ImageTest, PicturesOfTheWrongSizeAreZeroPadded) {
     const std::vector<uint8_t> short_ = {1, 2, 3, 4};
     const auto image = Image::FromPicture(2, 1, short_);
     EXPECT_EQ(image->ReadPixels(), (std::vector<uint8_t>{1, 2, 3, 4, 0, 0, 0, 0}));
+}
+
+// A character's frame advance paints the new frame over the image in place. The painter is told
+// what the last paint wrote (all of it at first, and after anything else wrote the image), finds
+// zero bytes everywhere else, and a painter that fails leaves the picture as it was.
+TEST_F(ImageTest, RepaintingInPlaceShowsEachNewPictureAndKeepsTheOldOneOnFailure) {
+    const auto image = Image::Blank(4, 3);
+    std::vector<engine::PixelArea> previousAreas;
+    // Paints one opaque pixel of `color` at (x, y), clearing what the last paint wrote.
+    const auto pixelAt = [&](int x, int y, Color color) {
+        return [&previousAreas, x, y, color](
+                   std::span<uint8_t> rgba,
+                   engine::PixelArea previous) -> std::optional<engine::PixelArea> {
+            previousAreas.push_back(previous);
+            for (int row = previous.y; row < previous.y + previous.height; ++row) {
+                for (int column = previous.x; column < previous.x + previous.width; ++column) {
+                    std::fill_n(&rgba[(static_cast<size_t>(row) * 4 + column) * 4], 4, 0);
+                }
+            }
+            for (size_t i = 0; i < rgba.size(); ++i) {
+                EXPECT_EQ(rgba[i], 0) << "byte " << i << " outside what the painter cleared";
+            }
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * 4 + x) * 4];
+            p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = color.a;
+            return engine::PixelArea{x, y, 1, 1};
+        };
+    };
+    const auto onlyPixel = [&](int x, int y, Color color) {
+        std::vector<uint8_t> want(4 * 3 * 4, 0);
+        uint8_t* p = &want[(static_cast<size_t>(y) * 4 + x) * 4];
+        p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = color.a;
+        return want;
+    };
+    const Color red{200, 10, 20, 255}, blue{5, 6, 250, 128};
+
+    EXPECT_TRUE(image->Repaint(pixelAt(1, 1, red)));
+    EXPECT_EQ(image->ReadPixels(), onlyPixel(1, 1, red));
+    EXPECT_TRUE(image->Repaint(pixelAt(3, 2, blue)));
+    EXPECT_EQ(image->ReadPixels(), onlyPixel(3, 2, blue));
+
+    const auto failing = [&](std::span<uint8_t>, engine::PixelArea previous) {
+        previousAreas.push_back(previous);
+        return std::optional<engine::PixelArea>{};
+    };
+    EXPECT_FALSE(image->Repaint(failing));
+    EXPECT_EQ(image->ReadPixels(), onlyPixel(3, 2, blue));
+
+    // Drawn where it shows, as its newest picture.
+    const auto target = Image::Blank(4, 3);
+    target->Fill({0, 0, 0, 255});
+    target->DrawImage(*image, {});
+    EXPECT_EQ(target->ReadPixels()[(2 * 4 + 3) * 4 + 2], (250 * 128 + 127) / 255);
+
+    image->Fill({9, 9, 9, 255});
+    EXPECT_TRUE(image->Repaint(pixelAt(0, 0, red)));
+    EXPECT_EQ(image->ReadPixels(), onlyPixel(0, 0, red));
+
+    const engine::PixelArea whole{0, 0, 4, 3}, first{1, 1, 1, 1}, second{3, 2, 1, 1};
+    const std::vector<engine::PixelArea> want = {whole, first, second, whole};
+    ASSERT_EQ(previousAreas.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(previousAreas[i].x, want[i].x) << i;
+        EXPECT_EQ(previousAreas[i].y, want[i].y) << i;
+        EXPECT_EQ(previousAreas[i].width, want[i].width) << i;
+        EXPECT_EQ(previousAreas[i].height, want[i].height) << i;
+    }
 }
 
 }  // namespace

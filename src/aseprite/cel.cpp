@@ -1,0 +1,138 @@
+// Compressed cel chunks (0x2005, type 2): reading their fields and drawing their inflated pixels
+// onto a canvas. Colour bytes are copied as they are (straight alpha, never blended with what lies
+// below); only alpha is scaled by the cel's opacity. Raw and linked cels are not drawn.
+#include <algorithm>
+#include <cstring>
+
+#include "aseprite/internal.h"
+#include "common/format.h"
+
+namespace aseprite {
+namespace {
+
+uint8_t scaledAlpha(uint8_t alpha, uint8_t opacity) {
+    return static_cast<uint8_t>(alpha * opacity / 255);
+}
+
+// Converts `count` consecutive cel pixels to canvas pixels. The depth is looked at once per run
+// rather than once per pixel, which keeps composing close to the cost of inflating.
+void convertRun(const uint8_t* in, uint8_t* out, int64_t count, uint16_t colorDepth,
+                uint8_t opacity) {
+    switch (colorDepth) {
+        case 32:
+            std::memcpy(out, in, static_cast<size_t>(count) * 4);
+            if (opacity != 255) {
+                for (int64_t i = 0; i < count; ++i) {
+                    out[i * 4 + 3] = scaledAlpha(out[i * 4 + 3], opacity);
+                }
+            }
+            break;
+        case 16:
+            for (int64_t i = 0; i < count; ++i, in += 2, out += 4) {
+                out[0] = out[1] = out[2] = in[0];
+                out[3] = scaledAlpha(in[1], opacity);
+            }
+            break;
+        case 8:
+            for (int64_t i = 0; i < count; ++i, ++in, out += 4) {
+                out[0] = out[1] = out[2] = in[0];
+                out[3] = opacity;  // 255 scaled by the opacity
+            }
+            break;
+        default:
+            std::memset(out, 0, static_cast<size_t>(count) * 4);
+    }
+}
+
+}  // namespace
+
+size_t bytesPerPixel(uint16_t colorDepth) {
+    return std::max<size_t>(colorDepth / 8, 1);
+}
+
+quell::Result<CelHeader> readCelHeader(std::span<const uint8_t> body) {
+    Cursor c(body);
+    Cel cel;
+    quell::Status status = FieldReader(c)
+                               .Read(cel.LayerIndex)
+                               .Read(cel.X)
+                               .Read(cel.Y)
+                               .Read(cel.Opacity)
+                               .Read(cel.Type)
+                               .Read(cel.ZIndex)
+                               .Status();
+    if (!status) {
+        return quell::Fail(status.error());
+    }
+    c.Skip(5);  // reserved
+    if (cel.Type != CelTypeCompressedImage) {
+        return quell::Fail(quell::Format("unsupported cel type: %d", cel.Type),
+                           ErrorUnsupportedCel);
+    }
+    status = FieldReader(c).Read(cel.Width).Read(cel.Height).Status();
+    if (!status) {
+        return quell::Fail(status.error());
+    }
+    return CelHeader{std::move(cel), c.Rest()};
+}
+
+quell::Result<Cel> parseCelChunk(std::span<const uint8_t> body, size_t bytesPerCelPixel) {
+    auto header = readCelHeader(body);
+    if (!header) {
+        return quell::Fail(header.error());
+    }
+    Cel& cel = header->Fields;
+    // At least one byte is kept, so that only a stream that inflates to nothing has no pixel data.
+    const size_t pixelBytes =
+        std::max<size_t>(size_t{cel.Width} * cel.Height * bytesPerCelPixel, 1);
+    auto pixels = inflateStream(header->Stream, pixelBytes);
+    if (!pixels) {
+        return quell::Fail(pixels.error());
+    }
+    cel.Pixels = std::move(*pixels);
+    return std::move(cel);
+}
+
+DrawnArea drawCelPixels(CanvasView canvas, const Cel& cel, std::span<const uint8_t> pixels,
+                        uint16_t colorDepth) {
+    const auto bpp = static_cast<int64_t>(bytesPerPixel(colorDepth));
+    // Pixels are numbered row by row; only those before this one have all their bytes.
+    const int64_t pixelsWithData = static_cast<int64_t>(pixels.size()) / bpp;
+    // Only the columns and rows that land on the canvas are visited; the rest would be dropped.
+    const int64_t xBegin = std::max<int64_t>(0, -int64_t{cel.X});
+    const int64_t xEnd = std::min<int64_t>(cel.Width, int64_t{canvas.Width} - cel.X);
+    const int64_t yBegin = std::max<int64_t>(0, -int64_t{cel.Y});
+    const int64_t yEnd = std::min<int64_t>(cel.Height, int64_t{canvas.Height} - cel.Y);
+    int64_t xDrawnEnd = xBegin;
+    int64_t y = yBegin;
+    for (; y < yEnd; ++y) {
+        const int64_t rowStart = y * cel.Width;
+        const int64_t xStop = std::min(xEnd, pixelsWithData - rowStart);
+        if (xStop <= xBegin) {
+            break;  // the data ends before this row's first visible pixel, and so for every later
+                    // row
+        }
+        const uint8_t* in = pixels.data() + (rowStart + xBegin) * bpp;
+        uint8_t* out =
+            canvas.Pixels.data() + ((cel.Y + y) * int64_t{canvas.Width} + cel.X + xBegin) * 4;
+        convertRun(in, out, xStop - xBegin, colorDepth, cel.Opacity);
+        xDrawnEnd = std::max(xDrawnEnd, xStop);
+    }
+    if (y == yBegin) {
+        return {};
+    }
+    return {.X = static_cast<int>(cel.X + xBegin),
+            .Y = static_cast<int>(cel.Y + yBegin),
+            .Width = static_cast<int>(xDrawnEnd - xBegin),
+            .Height = static_cast<int>(y - yBegin)};
+}
+
+quell::Status drawCelToImage(Picture& canvas, const Cel& cel, uint16_t colorDepth) {
+    if (cel.Pixels.empty()) {
+        return quell::Fail("no pixel data", ErrorNoPixelData);
+    }
+    (void)drawCelPixels({canvas.Width, canvas.Height, canvas.Pixels}, cel, cel.Pixels, colorDepth);
+    return {};
+}
+
+}  // namespace aseprite
