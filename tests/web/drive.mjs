@@ -7,7 +7,7 @@
 // Scenarios:
 //   scene    the first drawn frame, held (the loop is paused right after it): scene.png
 //   letterbox  the same in a 1000x1000 page: letterbox.png
-//   walk     Right arrow held for a moment after the first frame: before.png, walked.png
+//   walk     Right arrow held for a moment from the first frame on: walked.png
 //   idle     no input until the game ends: ended.png
 //   fails    a page whose game cannot start: the line it shows
 //   bench    a page that runs a program to its end (the frame benchmark): its console output
@@ -210,10 +210,11 @@ const scenarios = {
   },
   async walk(cdp) {
     const page = await openPage(cdp);
+    // At once, and briefly: the first orc, walking in from the right, must not have reached
+    // the soldier (its touch would push him back).
     await waitFor(cdp, firstFrame, 60, "the first frame");
-    await screenshot(cdp, "before.png");
     await key(cdp, "rawKeyDown", "ArrowRight", "ArrowRight", 39);
-    await sleep(400);
+    await sleep(250);
     await key(cdp, "keyUp", "ArrowRight", "ArrowRight", 39);
     await screenshot(cdp, "walked.png");
     return findings(cdp, page);
