@@ -1,6 +1,5 @@
 // The run loop: events, then as many fixed ticks as real time asks for, then one drawn and
-// presented frame. Vsync paces it where the driver honours it; where frames come back much faster
-// than the display could show them, a sleep keeps the loop from spinning a core. The events also
+// presented frame; what calls each frame is the platform's (frame_loop.h). The events also
 // switch fullscreen and plug game controllers in and out; keyboard and controllers together make
 // the held keys the game reads.
 #include "engine/game_loop.h"
@@ -8,12 +7,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "common/format.h"
 #include "engine/audio_output.h"
 #include "engine/controllers.h"
+#include "engine/frame_loop.h"
 #include "engine/fullscreen.h"
 #include "engine/keyboard_state.h"
 #include "engine/log.h"
@@ -36,14 +34,6 @@ WindowSettings& settings() {
 
 constexpr Color screenClearColor = {0, 0, 0, 255};
 constexpr int largestScreenSide = 16384;
-// A frame shorter than this share of the display's refresh period was not paced by vsync.
-constexpr double shortestFrameShare = 0.95;
-constexpr double defaultRefreshRate = 60;
-
-double secondsSince(uint64_t start) {
-    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-}
 
 // What the frame's events leave for the loop to do.
 struct FrameEvents {
@@ -98,48 +88,6 @@ quell::Status drawFrame(Playable& game, detail::Window& window, std::unique_ptr<
     return detail::Present(window, *screen);
 }
 
-quell::Status runFrames(Playable& game, detail::Window& window) {
-    detail::TickClock clock(SDL_GetPerformanceFrequency(), TicksPerSecond);
-    const double refreshRate = window.refreshRate > 0 ? window.refreshRate : defaultRefreshRate;
-    const double shortestFrame = shortestFrameShare / refreshRate;
-    std::unique_ptr<Image> screen;
-    detail::Controllers controllers;
-    uint64_t last = SDL_GetPerformanceCounter();
-    for (;;) {
-        const uint64_t frameStart = SDL_GetPerformanceCounter();
-        auto events = handleEvents(window, controllers);
-        if (!events) {
-            return quell::Fail(events.error());
-        }
-        if (events->closing) {
-            return {};
-        }
-        // A switch can block for a while (a display or a window manager taking its time) and
-        // shows nothing meanwhile: the game pauses across it, rather than jumping ahead or
-        // dropping ticks when it is back, and goes on from where the player last saw it.
-        last += events->switchingCounts;
-        const uint64_t now = SDL_GetPerformanceCounter();
-        for (int ticks = clock.TicksDue(now - last); ticks > 0; --ticks) {
-            if (auto status = game.Update(); !status) {
-                return status;
-            }
-            // A playback failure noted during a catch-up run ends the loop before the next tick.
-            if (auto audio = detail::CheckAudioOutput(); !audio) {
-                return quell::Fail(audio.error());
-            }
-        }
-        last = now;
-        if (auto shown = drawFrame(game, window, screen); !shown) {
-            return shown;
-        }
-        const double frameSeconds = secondsSince(frameStart);
-        if (frameSeconds < shortestFrame) {
-            std::this_thread::sleep_for(
-                std::chrono::duration<double>(shortestFrame - frameSeconds));
-        }
-    }
-}
-
 // Without SDL's game controllers the keyboard still plays: a line says why no controller works.
 bool startControllers() {
     // The face buttons by position (south, west), also on controllers labelled otherwise.
@@ -152,6 +100,45 @@ bool startControllers() {
 }
 
 }  // namespace
+
+namespace detail {
+
+FrameLoop::FrameLoop(Playable& game, Window& window)
+    : game(game),
+      window(window),
+      clock(SDL_GetPerformanceFrequency(), TicksPerSecond),
+      lastCounted(SDL_GetPerformanceCounter()) {}
+
+quell::Result<bool> RunFrame(FrameLoop& loop) {
+    auto events = handleEvents(loop.window, loop.controllers);
+    if (!events) {
+        return quell::Fail(events.error());
+    }
+    if (events->closing) {
+        return false;
+    }
+    // A switch can block for a while (a display or a window manager taking its time) and
+    // shows nothing meanwhile: the game pauses across it, rather than jumping ahead or
+    // dropping ticks when it is back, and goes on from where the player last saw it.
+    loop.lastCounted += events->switchingCounts;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    for (int ticks = loop.clock.TicksDue(now - loop.lastCounted); ticks > 0; --ticks) {
+        if (auto status = loop.game.Update(); !status) {
+            return quell::Fail(status.error());
+        }
+        // A playback failure noted during a catch-up run ends the loop before the next tick.
+        if (auto audio = CheckAudioOutput(); !audio) {
+            return quell::Fail(audio.error());
+        }
+    }
+    loop.lastCounted = now;
+    if (auto shown = drawFrame(loop.game, loop.window, loop.screen); !shown) {
+        return quell::Fail(shown.error());
+    }
+    return true;
+}
+
+}  // namespace detail
 
 void SetWindowSize(int width, int height) {
     settings().size = {std::clamp(width, 1, largestScreenSide),
@@ -173,7 +160,7 @@ quell::Status RunGame(Playable& game) {
         return quell::Fail(window.error());
     }
     const bool controllers = startControllers();
-    const quell::Status status = runFrames(game, *window);
+    const quell::Status status = detail::RunFrames(game, *window);
     if (controllers) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }

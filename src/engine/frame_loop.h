@@ -1,0 +1,38 @@
+// One pass of the run loop, shared by the two ways frames are driven: on the desktop a loop that
+// vsync or a limiter paces; in a browser, the page's animation frames. Both run the same ticks
+// with the same catch-up rule and draw the same screen.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "common/error.h"
+#include "engine/controllers.h"
+#include "engine/game_loop.h"
+#include "engine/image.h"
+#include "engine/tick_clock.h"
+#include "engine/window.h"
+
+namespace engine::detail {
+
+// What the run loop carries from one frame to the next.
+struct FrameLoop {
+    FrameLoop(Playable& game, Window& window);
+
+    Playable& game;
+    Window& window;
+    Controllers controllers;
+    TickClock clock;
+    std::unique_ptr<Image> screen;
+    uint64_t lastCounted;  // the performance counter when ticks were last counted
+};
+
+// The frame's events, the ticks real time asks for since the last frame, and one drawn and
+// presented screen. False when the window is being closed.
+quell::Result<bool> RunFrame(FrameLoop& loop);
+
+// Runs frames until the window is closed (no error) or a tick or the platform fails (that error).
+// One definition per platform: run_frames_desktop.cpp, run_frames_browser.cpp.
+quell::Status RunFrames(Playable& game, Window& window);
+
+}  // namespace engine::detail

@@ -1,0 +1,46 @@
+// The desktop's run loop: frames one after another, paced by vsync where the driver honours it;
+// where frames come back much faster than the display could show them, a sleep keeps the loop
+// from spinning a core.
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/frame_loop.h"
+
+namespace engine::detail {
+namespace {
+
+// A frame shorter than this share of the display's refresh period was not paced by vsync.
+constexpr double shortestFrameShare = 0.95;
+constexpr double defaultRefreshRate = 60;
+
+double secondsSince(uint64_t start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+quell::Status RunFrames(Playable& game, Window& window) {
+    const double refreshRate = window.refreshRate > 0 ? window.refreshRate : defaultRefreshRate;
+    const double shortestFrame = shortestFrameShare / refreshRate;
+    FrameLoop loop(game, window);
+    for (;;) {
+        const uint64_t frameStart = SDL_GetPerformanceCounter();
+        auto open = RunFrame(loop);
+        if (!open) {
+            return quell::Fail(open.error());
+        }
+        if (!*open) {
+            return {};
+        }
+        const double frameSeconds = secondsSince(frameStart);
+        if (frameSeconds < shortestFrame) {
+            std::this_thread::sleep_for(
+                std::chrono::duration<double>(shortestFrame - frameSeconds));
+        }
+    }
+}
+
+}  // namespace engine::detail
