@@ -23,6 +23,12 @@ bool askedForDriver(const char* driver) {
     return requested != nullptr && std::strstr(requested, driver) != nullptr;
 }
 
+bool rendererAskedFor() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver != nullptr && *driver != '\0';
+}
+
+#if defined(__linux__) && !defined(__ANDROID__)
 // Whether the kernel offers a GPU to render with (a DRM render node). Without one, OpenGL would
 // rasterise on the CPU, slower than the one copy into the window's pixels, and loading it would
 // bring in Mesa and LLVM: about a hundred libraries and 90 MB for nothing.
@@ -36,18 +42,14 @@ bool hasRenderNode() {
     return false;
 }
 
-bool rendererAskedFor() {
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    return driver != nullptr && *driver != '\0';
-}
-
 bool wantGpuRenderer() {
-#if defined(__linux__) && !defined(__ANDROID__)
     return rendererAskedFor() || hasRenderNode();
-#else
-    return true;
-#endif
 }
+#else
+bool wantGpuRenderer() {
+    return true;
+}
+#endif
 
 bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
