@@ -30,13 +30,17 @@ void fillPixels(Image::Impl& image, Pixel pixel) {
 }
 
 // Scans alpha a row at a time with whole-pixel loads, in a form the compiler vectorises: every
-// frame advance of every character makes a new picture whose visible box is needed at once.
+// frame advance of every character makes a new picture whose visible box is needed at once. After
+// a repaint only its area can hold anything (every byte elsewhere is zero), so only it is scanned.
 TexelBox visibleTexels(const Image::Impl& image) {
-    TexelBox box{image.width, image.height, 0, 0, true};
-    for (int y = 0; y < image.height; ++y) {
+    const PixelArea area = image.Repainted();
+    const bool whole = area.width == image.width && area.height == image.height;
+    TexelBox box{image.width, image.height, 0, 0, whole};
+    const int left = area.x, right = area.x + area.width;
+    for (int y = area.y; y < area.y + area.height; ++y) {
         const uint8_t* row = image.Row(y);
         uint32_t any = 0, all = 0xff;
-        for (int x = 0; x < image.width; ++x) {
+        for (int x = left; x < right; ++x) {
             const uint32_t alpha = detail::AlphaOf(detail::LoadPixel(row + x * BytesPerPixel));
             any |= alpha;
             all &= alpha;
@@ -45,7 +49,7 @@ TexelBox visibleTexels(const Image::Impl& image) {
         if (any == 0) {
             continue;
         }
-        int first = 0, last = image.width - 1;
+        int first = left, last = right - 1;
         while (detail::AlphaOf(image.At(first, y)) == 0) {
             ++first;
         }
