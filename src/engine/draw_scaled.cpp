@@ -220,10 +220,14 @@ void DrawScaled(Image::Impl& target, Image::Impl& source, const GeoM& m) {
                  source.solid);
         return;
     }
-    if (target.DrawTarget() == nullptr) {
+    const bool copiedRows = box.opaque && oneTexelPerPixel(columns);
+    const bool coversTarget = copiedRows && columns.front().pixelBegin == 0 &&
+                              columns.back().pixelEnd == target.width &&
+                              rows.front().pixelBegin == 0 && rows.back().pixelEnd == target.height;
+    if (target.DrawTarget(coversTarget) == nullptr) {
         return;
     }
-    if (box.opaque && oneTexelPerPixel(columns)) {
+    if (copiedRows) {
         copyOpaqueRows(target, source, columns, rows);
     } else {
         drawTexelRows(target, source, columns, rows);

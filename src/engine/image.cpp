@@ -76,6 +76,7 @@ std::unique_ptr<Image> Image::FromPixels(int width, int height, std::vector<uint
     packInPlace(rgba);
     auto image = Blank(width, height);
     image->impl().pixels = std::move(rgba);
+    image->impl().holdsPixels = true;
     return image;
 }
 

@@ -80,10 +80,10 @@ uint8_t* Image::Impl::Row(int y) {
     return pixels.data() + static_cast<size_t>(y) * width * BytesPerPixel;
 }
 
-uint8_t* Image::Impl::DrawTarget() {
+uint8_t* Image::Impl::DrawTarget(bool overwritesEveryPixel) {
     visibleBox.reset();
     repainted.reset();
-    if (!IsSolid()) {
+    if (holdsPixels) {
         return pixels.data();
     }
     const size_t bytes = size_t{BytesPerPixel} * static_cast<size_t>(width) * height;
@@ -100,7 +100,10 @@ uint8_t* Image::Impl::DrawTarget() {
         }
         return nullptr;
     }
-    fillPixels(*this, detail::Pack(solid));
+    if (!overwritesEveryPixel) {
+        fillPixels(*this, detail::Pack(solid));
+    }
+    holdsPixels = true;
     return pixels.data();
 }
 
@@ -121,11 +124,8 @@ PixelArea Image::Impl::Repainted() const {
 void Image::Impl::Fill(Color color) {
     visibleBox.reset();
     repainted.reset();
-    if (IsSolid()) {
-        solid = color;
-        return;
-    }
-    fillPixels(*this, detail::Pack(color));
+    solid = color;
+    holdsPixels = false;
 }
 
 }  // namespace engine

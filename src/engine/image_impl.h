@@ -22,27 +22,30 @@ struct TexelBox {
 struct Image::Impl {
     Impl(int width, int height);
 
-    // While true, every pixel is `solid` and `pixels` is empty.
-    bool IsSolid() const { return pixels.empty(); }
+    // While true, every pixel is `solid`, whatever `pixels` holds.
+    bool IsSolid() const { return !holdsPixels; }
     // The pixel at (x, y), inside the image.
     detail::Pixel At(int x, int y) const;
     // The start of row y, inside the image, of an image that holds its pixels.
     const uint8_t* Row(int y) const;
     uint8_t* Row(int y);
-    // The pixels, about to be drawn on: made from the solid colour when needed. nullptr when there
-    // is no memory for them (said once per image); the image then stays as it was.
-    uint8_t* DrawTarget();
+    // The pixels, about to be drawn on: made from the solid colour when needed, unless the caller
+    // is about to overwrite every one of them. nullptr when there is no memory for them (said once
+    // per image); the image then stays as it was.
+    uint8_t* DrawTarget(bool overwritesEveryPixel = false);
     // The texels that are not fully transparent, found once per picture.
     TexelBox VisibleBox();
-    // Sets every pixel, keeping the buffer of an image that holds its pixels (the screen, every
-    // frame).
+    // Makes every pixel `color`. An image that holds its pixels keeps their buffer (the screen is
+    // filled every frame) but writes the colour into it only when a draw needs it: the background
+    // copied over the whole screen makes that unnecessary.
     void Fill(Color color);
     // The area the last repaint wrote; the whole image when anything else wrote it since.
     PixelArea Repainted() const;
 
     int width, height;
     Color solid{};
-    std::vector<uint8_t> pixels;  // width x height pixels, rows from the top
+    std::vector<uint8_t> pixels;  // width x height pixels, rows from the top, or empty
+    bool holdsPixels = false;     // whether `pixels` is the picture, or only kept for reuse
     std::optional<TexelBox> visibleBox;
     std::optional<PixelArea> repainted;  // zero bytes everywhere else
     bool noRoomSaid = false;
