@@ -12,31 +12,14 @@ set -uo pipefail
 game=$(realpath "$1") probe=$(realpath "$2") controller_test=$(realpath "$3") source=$(realpath "$4")
 out=$(realpath -m "$5")
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/game.err" ] && { echo "--- the game's standard error:"; cat "$work/game.err"; }
-    exit 1
-}
+source "$(dirname "$0")/game_run.sh"
 
-for tool in Xvfb openbox xdotool import convert; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
-done
+require_tools Xvfb openbox xdotool import convert
 
-work=$(mktemp -d)
-xvfb_pid="" wm_pid="" game_pid=""
-cleanup() {
-    for pid in "$game_pid" "$wm_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+start_work
+wm_pid=""
+# The window manager goes with the game and the X server.
+trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; stop_run' EXIT
 mkdir -p "$out"
 
 source "$(dirname "$0")/xvfb.sh"
