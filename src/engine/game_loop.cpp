@@ -13,6 +13,7 @@
 #include "engine/controllers.h"
 #include "engine/frame_loop.h"
 #include "engine/fullscreen.h"
+#include "engine/image_impl.h"
 #include "engine/keyboard_state.h"
 #include "engine/log.h"
 #include "engine/sdl_lifetime.h"
@@ -78,8 +79,17 @@ detail::Size logicalSize(Playable& game, SDL_Window* window) {
     return {std::clamp(width, 1, largestScreenSide), std::clamp(height, 1, largestScreenSide)};
 }
 
+// Draws the frame straight into the window's own pixels where they can hold the screen as it is;
+// otherwise into the screen the loop keeps, which Present then copies into the window.
 quell::Status drawFrame(Playable& game, detail::Window& window, std::unique_ptr<Image>& screen) {
     const detail::Size size = logicalSize(game, window.window);
+    if (uint8_t* windowPixels = detail::LockWindowPixels(window, size)) {
+        Image inWindow(std::make_unique<Image::Impl>(size.width, size.height, windowPixels));
+        inWindow.Fill(screenClearColor);
+        game.Draw(inWindow);
+        inWindow.impl().DrawTarget();  // the clear colour, where nothing was drawn
+        return detail::ShowWindowPixels(window);
+    }
     if (!screen || screen->Width() != size.width || screen->Height() != size.height) {
         screen = Image::Blank(size.width, size.height);
     }

@@ -118,7 +118,7 @@ bool Image::Repaint(const Painter& paint) {
     if (pixels == nullptr) {
         return false;
     }
-    const std::span<uint8_t> bytes(pixels, self.pixels.size());
+    const std::span<uint8_t> bytes(pixels, self.ByteCount());
     const std::optional<PixelArea> area = paint(bytes, previous);
     if (!area) {
         self.repainted = previous;  // untouched, and already in the image's layout

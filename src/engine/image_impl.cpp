@@ -29,6 +29,26 @@ void fillPixels(Image::Impl& image, Pixel pixel) {
     }
 }
 
+// Allocates the pixels of an image that owns them; false, said once per image, when there is no
+// memory for them.
+bool makeRoom(Image::Impl& image) {
+    try {
+        if (image.ByteCount() > largestPictureBytes) {
+            throw std::length_error("picture too large");
+        }
+        image.pixels.resize(image.ByteCount());
+        return true;
+    } catch (const std::exception&) {
+        image.pixels = {};
+        if (!image.noRoomSaid) {
+            image.noRoomSaid = true;
+            Log("Cannot draw on a %dx%d image: not enough memory for its pixels", image.width,
+                image.height);
+        }
+        return false;
+    }
+}
+
 // Scans alpha a row at a time with whole-pixel loads, in a form the compiler vectorises: every
 // frame advance of every character makes a new picture whose visible box is needed at once. After
 // a repaint only its area can hold anything (every byte elsewhere is zero), so only it is scanned.
@@ -68,43 +88,42 @@ TexelBox visibleTexels(const Image::Impl& image) {
 
 Image::Impl::Impl(int w, int h) : width(std::max(w, 1)), height(std::max(h, 1)) {}
 
+Image::Impl::Impl(int w, int h, uint8_t* memory) : Impl(w, h) {
+    outside = memory;
+}
+
 Pixel Image::Impl::At(int x, int y) const {
     return IsSolid() ? detail::Pack(solid) : detail::LoadPixel(Row(y) + x * BytesPerPixel);
 }
 
 const uint8_t* Image::Impl::Row(int y) const {
-    return pixels.data() + static_cast<size_t>(y) * width * BytesPerPixel;
+    const uint8_t* first = outside != nullptr ? outside : pixels.data();
+    return first + static_cast<size_t>(y) * width * BytesPerPixel;
 }
 
 uint8_t* Image::Impl::Row(int y) {
-    return pixels.data() + static_cast<size_t>(y) * width * BytesPerPixel;
+    uint8_t* first = outside != nullptr ? outside : pixels.data();
+    return first + static_cast<size_t>(y) * width * BytesPerPixel;
+}
+
+size_t Image::Impl::ByteCount() const {
+    return size_t{BytesPerPixel} * static_cast<size_t>(width) * height;
 }
 
 uint8_t* Image::Impl::DrawTarget(bool overwritesEveryPixel) {
     visibleBox.reset();
     repainted.reset();
     if (holdsPixels) {
-        return pixels.data();
+        return Row(0);
     }
-    const size_t bytes = size_t{BytesPerPixel} * static_cast<size_t>(width) * height;
-    try {
-        if (bytes > largestPictureBytes) {
-            throw std::length_error("picture too large");
-        }
-        pixels.resize(bytes);
-    } catch (const std::exception&) {
-        pixels = {};
-        if (!noRoomSaid) {
-            noRoomSaid = true;
-            Log("Cannot draw on a %dx%d image: not enough memory for its pixels", width, height);
-        }
+    if (outside == nullptr && !makeRoom(*this)) {
         return nullptr;
     }
     if (!overwritesEveryPixel) {
         fillPixels(*this, detail::Pack(solid));
     }
     holdsPixels = true;
-    return pixels.data();
+    return Row(0);
 }
 
 TexelBox Image::Impl::VisibleBox() {

@@ -1,6 +1,7 @@
 // What an image is: a picture in memory in the engine's one pixel layout (pixel.h), or, until
 // something is drawn on it, one colour all over. A blank or filled image thus costs no memory until
-// it is drawn on, and an image too large to hold can still be made, measured and filled.
+// it is drawn on, and an image too large to hold can still be made, measured and filled. The
+// screen of a frame may draw into memory it does not own: the window's own pixels.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,9 @@ struct TexelBox {
 
 struct Image::Impl {
     Impl(int width, int height);
+    // An image whose pixels are `outside`: width x height pixels, rows back to back, in the
+    // engine's layout, which must outlive it. It starts as one colour, like a blank image.
+    Impl(int width, int height, uint8_t* outside);
 
     // While true, every pixel is `solid`, whatever `pixels` holds.
     bool IsSolid() const { return !holdsPixels; }
@@ -41,11 +45,13 @@ struct Image::Impl {
     void Fill(Color color);
     // The area the last repaint wrote; the whole image when anything else wrote it since.
     PixelArea Repainted() const;
+    size_t ByteCount() const;
 
     int width, height;
     Color solid{};
     std::vector<uint8_t> pixels;  // width x height pixels, rows from the top, or empty
-    bool holdsPixels = false;     // whether `pixels` is the picture, or only kept for reuse
+    uint8_t* outside = nullptr;   // where the pixels are instead, when the image does not own them
+    bool holdsPixels = false;     // whether the pixels are the picture, or only kept for reuse
     std::optional<TexelBox> visibleBox;
     std::optional<PixelArea> repainted;  // zero bytes everywhere else
     bool noRoomSaid = false;

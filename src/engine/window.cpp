@@ -97,6 +97,16 @@ quell::Status showFailed() {
     return quell::Fail(quell::Format("Cannot show the screen: %s", SDL_GetError()));
 }
 
+// Whether the window's pixels are laid out as the engine's: four bytes a pixel, the same order.
+bool inEngineLayout(const SDL_Surface* surface) {
+    const Uint32 layout = surface->format->format;
+    return layout == SDL_PIXELFORMAT_RGB888 || layout == SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool minimised(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
 // The screen's pixels, as a surface that SDL copies without blending (its alpha means nothing).
 SDL_Surface* screenSurface(Image::Impl& screen) {
     return SDL_CreateRGBSurfaceWithFormatFrom(screen.Row(0), screen.width, screen.height, 32,
@@ -111,10 +121,8 @@ quell::Status presentOnSurface(Window& window, Image::Impl& screen) {
         return showFailed();
     }
     const SDL_Rect area = Letterbox({screen.width, screen.height}, {surface->w, surface->h});
-    const Uint32 layout = surface->format->format;
     const bool plainCopy = area.w == surface->w && area.h == surface->h && area.w == screen.width &&
-                           area.h == screen.height &&
-                           (layout == SDL_PIXELFORMAT_RGB888 || layout == SDL_PIXELFORMAT_ARGB8888);
+                           area.h == screen.height && inEngineLayout(surface);
     if (plainCopy && SDL_LockSurface(surface) == 0) {
         const size_t rowBytes = static_cast<size_t>(screen.width) * BytesPerPixel;
         for (int y = 0; y < screen.height; ++y) {
@@ -236,7 +244,7 @@ void CloseWindow(Window& window) {
 }
 
 quell::Status Present(Window& window, Image& screen) {
-    if ((SDL_GetWindowFlags(window.window) & SDL_WINDOW_MINIMIZED) != 0) {
+    if (minimised(window.window)) {
         return {};  // nothing to show, and some drivers have no pixels for a minimised window
     }
     Image::Impl& pixels = screen.impl();
@@ -245,6 +253,26 @@ quell::Status Present(Window& window, Image& screen) {
     }
     return window.renderer != nullptr ? presentWithRenderer(window, pixels)
                                       : presentOnSurface(window, pixels);
+}
+
+uint8_t* LockWindowPixels(Window& window, Size size) {
+    if (window.renderer != nullptr || minimised(window.window)) {
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window.window);
+    const bool fits = surface != nullptr && surface->w == size.width && surface->h == size.height &&
+                      inEngineLayout(surface) && surface->pitch == size.width * BytesPerPixel;
+    if (!fits || SDL_LockSurface(surface) != 0) {
+        return nullptr;
+    }
+    window.locked = surface;
+    return static_cast<uint8_t*>(surface->pixels);
+}
+
+quell::Status ShowWindowPixels(Window& window) {
+    SDL_UnlockSurface(window.locked);
+    window.locked = nullptr;
+    return SDL_UpdateWindowSurface(window.window) == 0 ? quell::Status{} : showFailed();
 }
 
 }  // namespace engine::detail

@@ -2,6 +2,8 @@
 // same proportions where it has not; resizable, high-DPI aware, and showing the screen (a picture
 // drawn on the CPU) letterboxed with nearest-neighbour sampling, with one copy per frame: into one
 // streaming texture that a GPU renderer scales, or, without a GPU, into the window's own pixels.
+// Where those pixels can hold the screen as it is, the frame is drawn straight into them instead,
+// and shown with no copy at all.
 #pragma once
 
 #include <SDL.h>
@@ -29,7 +31,8 @@ struct Window {
     SDL_Renderer* renderer = nullptr;  // none where frames go into the window's own pixels
     SDL_Texture* texture = nullptr;    // the screen's pixels on the GPU, made at the first frame
     Size textureSize;
-    double refreshRate = 0;  // of the window's display, 0 when unknown
+    double refreshRate = 0;         // of the window's display, 0 when unknown
+    SDL_Surface* locked = nullptr;  // the window's pixels while a frame is drawn into them
 };
 
 // Opens the window, with a vsync GPU renderer where there is a GPU (or SDL_RENDER_DRIVER names a
@@ -40,5 +43,12 @@ void CloseWindow(Window& window);
 
 // Shows the screen in the window, letterboxed, and waits for vsync where the driver does.
 quell::Status Present(Window& window, Image& screen);
+
+// The window's own pixels, locked for the next frame to be drawn straight into them, where they
+// can hold a screen of `size` as it is: no GPU renderer, a window not minimised, of that size, in
+// the engine's layout, rows back to back. nullptr where they cannot; the frame is then shown
+// through Present. ShowWindowPixels shows the frame and unlocks them.
+uint8_t* LockWindowPixels(Window& window, Size size);
+quell::Status ShowWindowPixels(Window& window);
 
 }  // namespace engine::detail

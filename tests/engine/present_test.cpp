@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/image.h"
+#include "engine/image_impl.h"
 #include "engine/window.h"
 
 namespace {
@@ -73,6 +74,30 @@ class PresentTest : public ::testing::TestWithParam<const char*> {
     }
 };
 
+// Checks the window against the screen pattern scaled `scale` times from (left, top), black
+// around it; reports the first few pixels that differ.
+void expectLetterboxedPattern(SDL_Window* window, int scale, int left, int top) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    ASSERT_EQ(surface->format->BytesPerPixel, 4);
+    int wrong = 0;
+    for (int y = 0; y < surface->h && wrong < 5; ++y) {
+        for (int x = 0; x < surface->w && wrong < 5; ++x) {
+            const int sx = (x - left) / scale, sy = (y - top) / scale;
+            const bool inside =
+                x >= left && y >= top && sx < screenSize.width && sy < screenSize.height;
+            const engine::Color want = inside ? screenPixel(sx, sy) : engine::Color{0, 0, 0, 255};
+            const engine::Color got = windowPixel(surface, x, y);
+            if (got.r != want.r || got.g != want.g || got.b != want.b) {
+                ++wrong;
+                ADD_FAILURE() << "pixel " << x << "," << y << " got " << int(got.r) << ","
+                              << int(got.g) << "," << int(got.b) << " want " << int(want.r) << ","
+                              << int(want.g) << "," << int(want.b);
+            }
+        }
+    }
+}
+
 TEST_P(PresentTest, TheScreenFillsItsLetterboxPixelForPixel) {
     const std::string renderer = GetParam();
     const struct {
@@ -92,32 +117,37 @@ TEST_P(PresentTest, TheScreenFillsItsLetterboxPixelForPixel) {
         ASSERT_TRUE(window) << window.error().Text();
         EXPECT_EQ(window->renderer != nullptr, !renderer.empty());
         ASSERT_TRUE(engine::detail::Present(*window, *screen));
-        SDL_Surface* surface = SDL_GetWindowSurface(window->window);
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        ASSERT_EQ(surface->format->BytesPerPixel, 4);
-        int wrong = 0;
-        for (int y = 0; y < c.window.height; ++y) {
-            for (int x = 0; x < c.window.width; ++x) {
-                const int sx = (x - c.left) / c.scale, sy = (y - c.top) / c.scale;
-                const bool inside =
-                    x >= c.left && y >= c.top && sx < screenSize.width && sy < screenSize.height;
-                const engine::Color want =
-                    inside ? screenPixel(sx, sy) : engine::Color{0, 0, 0, 255};
-                const engine::Color got = windowPixel(surface, x, y);
-                if (got.r != want.r || got.g != want.g || got.b != want.b) {
-                    ADD_FAILURE_AT(__FILE__, __LINE__)
-                        << "pixel " << x << "," << y << " got " << int(got.r) << "," << int(got.g)
-                        << "," << int(got.b) << " want " << int(want.r) << "," << int(want.g) << ","
-                        << int(want.b);
-                    if (++wrong == 5) {
-                        break;
-                    }
-                }
-            }
-            if (wrong == 5) {
-                break;
-            }
+        expectLetterboxedPattern(window->window, c.scale, c.left, c.top);
+        engine::detail::CloseWindow(*window);
+    }
+}
+
+// A frame drawn straight into the window's own pixels shows as drawn, with no copy; only a
+// window of the screen's size without a renderer lends them.
+TEST_P(PresentTest, AFrameIsDrawnStraightIntoWindowPixelsOfTheScreensSize) {
+    const bool withRenderer = !std::string(GetParam()).empty();
+    for (const Size windowSize : {screenSize, Size{128, 96}}) {
+        SCOPED_TRACE(std::to_string(windowSize.width) + "x" + std::to_string(windowSize.height));
+        auto window = engine::detail::OpenWindow(windowSize, "present test");
+        ASSERT_TRUE(window) << window.error().Text();
+        uint8_t* pixels = engine::detail::LockWindowPixels(*window, screenSize);
+        if (withRenderer || !(windowSize == screenSize)) {
+            EXPECT_EQ(pixels, nullptr);
+            engine::detail::CloseWindow(*window);
+            continue;
         }
+        ASSERT_NE(pixels, nullptr) << SDL_GetError();
+        {
+            engine::Image frame(
+                std::make_unique<engine::Image::Impl>(screenSize.width, screenSize.height, pixels));
+            frame.Fill({0, 0, 0, 255});
+            engine::GeoM half;
+            half.Scale(0.5, 1);
+            frame.DrawImage(*patternedScreen(), half);
+            frame.DrawImage(*patternedScreen(), {});  // covers what the first one drew
+        }
+        ASSERT_TRUE(engine::detail::ShowWindowPixels(*window));
+        expectLetterboxedPattern(window->window, 1, 0, 0);
         engine::detail::CloseWindow(*window);
     }
 }
