@@ -1,7 +1,9 @@
 #include "game/startup.h"
 
 #include <array>
+#include <future>
 #include <string>
+#include <utility>
 
 #include "engine/log.h"
 #include "game/animation_tags.h"
@@ -56,6 +58,42 @@ quell::Error failure(const char* prefix, quell::Error cause) {
     return quell::Error::Wrap(prefix, std::move(cause));
 }
 
+// What start-up reads from the art files: the background, the soldier's sprite file and first
+// picture, and the first orc (or why it could not be made).
+struct Art {
+    std::unique_ptr<engine::Image> background;
+    aseprite::File soldierFile;
+    std::unique_ptr<engine::Image> soldierSprite;
+    quell::Result<std::unique_ptr<Orc>> firstOrc;
+};
+
+// The background, then the soldier's file and his first picture (frame 0 whatever the idle range
+// says; the picture follows currentFrame from the first advance), then the first orc, whose
+// failure is reported later, after the soldier's animation lines.
+quell::Result<Art> loadArt() {
+    Art art;
+    auto background = loadImageFromFile(backgroundPath);
+    if (!background) {
+        return quell::Fail(failure("Failed to load background.png: ", background.error()));
+    }
+    art.background = std::move(*background);
+
+    auto soldierFile = aseprite::LoadFile(soldierSpritePath);
+    if (!soldierFile) {
+        return quell::Fail(failure("Failed to load Soldier.aseprite: ", soldierFile.error()));
+    }
+    art.soldierFile = std::move(*soldierFile);
+
+    auto firstSprite = art.soldierFile.GetFrameImage(0).and_then(imageFromPicture);
+    if (!firstSprite) {
+        return quell::Fail(failure("Failed to get frame image: ", firstSprite.error()));
+    }
+    art.soldierSprite = std::move(*firstSprite);
+
+    art.firstOrc = NewOrc(firstOrcX, groundOffsetY);
+    return art;
+}
+
 }  // namespace
 
 // Names compare byte for byte, and the last tag of a name wins.
@@ -91,6 +129,13 @@ void logLoadedSoldierFile(const Game& game) {
 }
 
 quell::Result<std::unique_ptr<Game>> StartUp() {
+    // The art is read on a thread of its own while the sound starts (the browser build has no
+    // threads and reads it in turn): reading it is work on memory alone, no SDL, no log line.
+#ifdef __EMSCRIPTEN__
+    auto loading = std::async(std::launch::deferred, loadArt);
+#else
+    auto loading = std::async(std::launch::async, loadArt);
+#endif
     auto game = std::make_unique<Game>();
 
     // The music starts here and plays while the rest of start-up runs.
@@ -98,34 +143,20 @@ quell::Result<std::unique_ptr<Game>> StartUp() {
         return quell::Fail(sound.error());
     }
 
-    auto background = loadImageFromFile(backgroundPath);
-    if (!background) {
-        return quell::Fail(failure("Failed to load background.png: ", background.error()));
+    auto art = loading.get();
+    if (!art) {
+        return quell::Fail(art.error());
     }
-    game->backgroundImage = std::move(*background);
-
-    auto soldierFile = aseprite::LoadFile(soldierSpritePath);
-    if (!soldierFile) {
-        return quell::Fail(failure("Failed to load Soldier.aseprite: ", soldierFile.error()));
-    }
-    game->asepriteFile = std::move(*soldierFile);
-
-    // Frame 0 whatever the idle range says; the picture follows currentFrame from the first
-    // advance.
-    auto firstSprite = game->asepriteFile.GetFrameImage(0).and_then(imageFromPicture);
-    if (!firstSprite) {
-        return quell::Fail(failure("Failed to get frame image: ", firstSprite.error()));
-    }
-    game->soldierSprite = std::move(*firstSprite);
+    game->backgroundImage = std::move(art->background);
+    game->asepriteFile = std::move(art->soldierFile);
+    game->soldierSprite = std::move(art->soldierSprite);
 
     lookUpAnimationRanges(*game);
     setStartValues(*game);
-
-    auto firstOrc = NewOrc(firstOrcX, groundOffsetY);
-    if (!firstOrc) {
-        return quell::Fail(failure("Failed to create orc: ", firstOrc.error()));
+    if (!art->firstOrc) {
+        return quell::Fail(failure("Failed to create orc: ", art->firstOrc.error()));
     }
-    game->orcs.push_back(std::move(*firstOrc));
+    game->orcs.push_back(std::move(*art->firstOrc));
 
     logLoadedSoldierFile(*game);
     return game;
