@@ -82,11 +82,6 @@ startup_once() {
     echo $((($(cat "$work/seen") - launched) / 1000000))
 }
 
-startup_median() {
-    for _ in $(seq "$runs"); do
-        startup_once "$@"
-    done | median
-}
 
 # "cpu_seconds elapsed_seconds max_rss_kb" for a run of SECONDS (or less, if it ends itself).
 usage_run() {
@@ -114,9 +109,15 @@ rate() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b > 0) ? a / b : 0 }'
 }
 
-echo "start-up: exec to the first frame presented, median of $runs runs (target: within 1.2x)"
-floor_ms=$(startup_median "$minimal")
-game_ms=$(startup_median "$game")
+# The two programs take turns here too, so that a busy spell of the machine falls on both.
+echo "start-up: exec to the first frame presented, median of $runs runs each (target: within 1.2x)"
+floor_starts=() game_starts=()
+for _ in $(seq "$runs"); do
+    floor_starts+=("$(startup_once "$minimal")")
+    game_starts+=("$(startup_once "$game")")
+done
+floor_ms=$(printf '%s\n' "${floor_starts[@]}" | median)
+game_ms=$(printf '%s\n' "${game_starts[@]}" | median)
 echo "  minimal_sdl  ${floor_ms} ms"
 echo "  quellbrook   ${game_ms} ms   ($(ratio "$game_ms" "$floor_ms")x the floor)"
 
