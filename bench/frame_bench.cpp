@@ -9,9 +9,11 @@
 //   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] --present [--hold]
 //
 // --present shows the scene with 10 orcs in a window (a display is needed; SDL_RENDER_DRIVER picks
-// a renderer as it does for the game) and times showing one frame, by the wall clock and by the
-// CPU time of the whole process; --hold then keeps showing it, for a screenshot, until the window
-// is closed or the process is told to end.
+// a renderer as it does for the game) and times, by the wall clock and by the CPU time of the whole
+// process, showing one finished screen (its one copy into the window), then a whole frame drawn
+// and shown as the game does it (straight into the window's own pixels where they can hold it) and
+// the same frame drawn on a screen of its own and then shown; --hold then keeps showing it, for a
+// screenshot, until the window is closed or the process is told to end.
 //
 // ASSETS_DIR defaults to ./assets; it is copied into a temporary working directory, where the game
 // reads "assets/..." as it does when it runs.
@@ -30,6 +32,7 @@
 #include <time.h>
 
 #include "bench_clock.h"
+#include "engine/frame_loop.h"
 #include "engine/game_loop.h"
 #include "engine/image.h"
 #include "engine/window.h"
@@ -204,7 +207,36 @@ bool windowClosed() {
     return false;
 }
 
-// Shows the same finished screen `frames` times and prints what one showing costs.
+// Wall-clock and process-CPU figures of `step` done `frames` times (fewer if the window closes).
+struct Timings {
+    Figures wall, cpu;
+};
+
+Timings timeInWindow(int frames, const std::function<void()>& step) {
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < frames && !windowClosed(); ++i) {
+        const double cpuStart = processCpuMs();
+        const Uint64 start = SDL_GetPerformanceCounter();
+        step();
+        wall.push_back(1e3 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                       static_cast<double>(SDL_GetPerformanceFrequency()));
+        cpu.push_back(processCpuMs() - cpuStart);
+    }
+    return {summarise(std::move(wall)), summarise(std::move(cpu))};
+}
+
+void printTimings(const char* what, const Timings& t) {
+    std::printf("%s: wall median %.3f ms (p99 %.3f), process CPU median %.3f ms (p99 %.3f)\n", what,
+                t.wall.medianMs, t.wall.p99Ms, t.cpu.medianMs, t.cpu.p99Ms);
+}
+
+void mustShow(const quell::Status& shown) {
+    if (!shown) {
+        die(shown.error().Text());
+    }
+}
+
+// Shows the scene `frames` times each way and prints what each costs.
 void presentInWindow(game::Game& game, engine::Image& screen, int frames, bool hold) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         die(std::string("no video: ") + SDL_GetError());
@@ -219,25 +251,22 @@ void presentInWindow(game::Game& game, engine::Image& screen, int frames, bool h
     screen.Fill({0, 0, 0, 255});
     game.Draw(screen);
     SDL_RendererInfo info{};
-    const char* way = window->renderer == nullptr ? "the window's own pixels"
-                      : SDL_GetRendererInfo(window->renderer, &info) == 0 ? info.name
-                                                                          : "a renderer";
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < frames && !windowClosed(); ++i) {
-        const double cpuStart = processCpuMs();
-        const Uint64 start = SDL_GetPerformanceCounter();
-        if (auto shown = engine::detail::Present(*window, screen); !shown) {
-            die(shown.error().Text());
-        }
-        wall.push_back(1e3 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                       static_cast<double>(SDL_GetPerformanceFrequency()));
-        cpu.push_back(processCpuMs() - cpuStart);
-    }
-    const Figures byWall = summarise(wall), byCpu = summarise(cpu);
-    std::printf(
-        "showing a 1536x1024 frame through %s, %zu frames: wall median %.3f ms (p99 %.3f), "
-        "process CPU median %.3f ms (p99 %.3f)\n",
-        way, wall.size(), byWall.medianMs, byWall.p99Ms, byCpu.medianMs, byCpu.p99Ms);
+    const std::string way = window->renderer == nullptr ? "the window's own pixels"
+                            : SDL_GetRendererInfo(window->renderer, &info) == 0 ? info.name
+                                                                                : "a renderer";
+    const Timings shown =
+        timeInWindow(frames, [&] { mustShow(engine::detail::Present(*window, screen)); });
+    printTimings(("showing a finished 1536x1024 screen through " + way).c_str(), shown);
+    std::unique_ptr<engine::Image> kept;
+    const Timings asTheGame =
+        timeInWindow(frames, [&] { mustShow(engine::detail::DrawFrame(game, *window, kept)); });
+    printTimings("a whole frame drawn and shown as the game does it", asTheGame);
+    const Timings throughCopy = timeInWindow(frames, [&] {
+        screen.Fill({0, 0, 0, 255});
+        game.Draw(screen);
+        mustShow(engine::detail::Present(*window, screen));
+    });
+    printTimings("the same frame drawn on a screen of its own, then shown", throughCopy);
     std::fflush(stdout);
     while (hold && !windowClosed()) {
         (void)engine::detail::Present(*window, screen);

@@ -27,6 +27,10 @@ struct FrameLoop {
     uint64_t lastCounted;  // the performance counter when ticks were last counted
 };
 
+// Draws the game's screen and shows it: straight into the window's own pixels where they can hold
+// it as it is, otherwise into `screen` (kept from frame to frame), which Present then copies.
+quell::Status DrawFrame(Playable& game, Window& window, std::unique_ptr<Image>& screen);
+
 // The frame's events, the ticks real time asks for since the last frame, and one drawn and
 // presented screen. False when the window is being closed.
 quell::Result<bool> RunFrame(FrameLoop& loop);

@@ -79,9 +79,22 @@ detail::Size logicalSize(Playable& game, SDL_Window* window) {
     return {std::clamp(width, 1, largestScreenSide), std::clamp(height, 1, largestScreenSide)};
 }
 
-// Draws the frame straight into the window's own pixels where they can hold the screen as it is;
-// otherwise into the screen the loop keeps, which Present then copies into the window.
-quell::Status drawFrame(Playable& game, detail::Window& window, std::unique_ptr<Image>& screen) {
+// Without SDL's game controllers the keyboard still plays: a line says why no controller works.
+bool startControllers() {
+    // The face buttons by position (south, west), also on controllers labelled otherwise.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log("Game controllers cannot be used: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+quell::Status DrawFrame(Playable& game, detail::Window& window, std::unique_ptr<Image>& screen) {
     const detail::Size size = logicalSize(game, window.window);
     if (uint8_t* windowPixels = detail::LockWindowPixels(window, size)) {
         Image inWindow(std::make_unique<Image::Impl>(size.width, size.height, windowPixels));
@@ -97,21 +110,6 @@ quell::Status drawFrame(Playable& game, detail::Window& window, std::unique_ptr<
     game.Draw(*screen);
     return detail::Present(window, *screen);
 }
-
-// Without SDL's game controllers the keyboard still plays: a line says why no controller works.
-bool startControllers() {
-    // The face buttons by position (south, west), also on controllers labelled otherwise.
-    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Log("Game controllers cannot be used: %s", SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-namespace detail {
 
 FrameLoop::FrameLoop(Playable& game, Window& window)
     : game(game),
@@ -142,7 +140,7 @@ quell::Result<bool> RunFrame(FrameLoop& loop) {
         }
     }
     loop.lastCounted = now;
-    if (auto shown = drawFrame(loop.game, loop.window, loop.screen); !shown) {
+    if (auto shown = DrawFrame(loop.game, loop.window, loop.screen); !shown) {
         return quell::Fail(shown.error());
     }
     return true;

@@ -129,9 +129,12 @@ void logLoadedSoldierFile(const Game& game) {
 }
 
 quell::Result<std::unique_ptr<Game>> StartUp() {
-    // The art is read on a thread of its own while the sound starts (the browser build has no
-    // threads and reads it in turn): reading it is work on memory alone, no SDL, no log line.
-#ifdef __EMSCRIPTEN__
+    // The art is read on a thread of its own while the sound starts: reading it is work on memory
+    // alone, no SDL, no log line. Not in the browser build, which has no threads, nor on Windows,
+    // where MinGW's runtime may free a thread's thread-local objects before their destructors run
+    // as it ends, which the sprite reader's per-thread inflater does not survive: both read the
+    // art in turn, after the sound.
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
     auto loading = std::async(std::launch::deferred, loadArt);
 #else
     auto loading = std::async(std::launch::async, loadArt);
