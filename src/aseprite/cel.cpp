@@ -93,38 +93,61 @@ quell::Result<Cel> parseCelChunk(std::span<const uint8_t> body, size_t bytesPerC
     return std::move(cel);
 }
 
+VisibleCel visiblePart(CanvasView canvas, const Cel& cel) {
+    return {.XBegin = std::max<int64_t>(0, -int64_t{cel.X}),
+            .XEnd = std::min<int64_t>(cel.Width, int64_t{canvas.Width} - cel.X),
+            .YBegin = std::max<int64_t>(0, -int64_t{cel.Y}),
+            .YEnd = std::min<int64_t>(cel.Height, int64_t{canvas.Height} - cel.Y)};
+}
+
+DrawnArea areaWithData(const Cel& cel, const VisibleCel& visible, int64_t pixelsWithData) {
+    if (visible.Empty() || pixelsWithData <= visible.XBegin) {
+        return {};
+    }
+    // Pixels are numbered row by row, so a row has data on the canvas when its first visible
+    // pixel has; the first visible row is the widest.
+    const int64_t rowsReached = (pixelsWithData - visible.XBegin + cel.Width - 1) / cel.Width;
+    const int64_t yEnd = std::min(visible.YEnd, rowsReached);
+    if (yEnd <= visible.YBegin) {
+        return {};
+    }
+    const int64_t xEnd = std::min(visible.XEnd, pixelsWithData - visible.YBegin * cel.Width);
+    return {.X = static_cast<int>(cel.X + visible.XBegin),
+            .Y = static_cast<int>(cel.Y + visible.YBegin),
+            .Width = static_cast<int>(xEnd - visible.XBegin),
+            .Height = static_cast<int>(yEnd - visible.YBegin)};
+}
+
 DrawnArea drawCelPixels(CanvasView canvas, const Cel& cel, std::span<const uint8_t> pixels,
                         uint16_t colorDepth) {
     const auto bpp = static_cast<int64_t>(bytesPerPixel(colorDepth));
-    // Pixels are numbered row by row; only those before this one have all their bytes.
+    const VisibleCel visible = visiblePart(canvas, cel);
     const int64_t pixelsWithData = static_cast<int64_t>(pixels.size()) / bpp;
-    // Only the columns and rows that land on the canvas are visited; the rest would be dropped.
-    const int64_t xBegin = std::max<int64_t>(0, -int64_t{cel.X});
-    const int64_t xEnd = std::min<int64_t>(cel.Width, int64_t{canvas.Width} - cel.X);
-    const int64_t yBegin = std::max<int64_t>(0, -int64_t{cel.Y});
-    const int64_t yEnd = std::min<int64_t>(cel.Height, int64_t{canvas.Height} - cel.Y);
-    int64_t xDrawnEnd = xBegin;
-    int64_t y = yBegin;
-    for (; y < yEnd; ++y) {
+    const DrawnArea area = areaWithData(cel, visible, pixelsWithData);
+    for (int64_t y = visible.YBegin; y < visible.YBegin + area.Height; ++y) {
         const int64_t rowStart = y * cel.Width;
-        const int64_t xStop = std::min(xEnd, pixelsWithData - rowStart);
-        if (xStop <= xBegin) {
-            break;  // the data ends before this row's first visible pixel, and so for every later
-                    // row
-        }
-        const uint8_t* in = pixels.data() + (rowStart + xBegin) * bpp;
+        const int64_t xStop = std::min(visible.XEnd, pixelsWithData - rowStart);
+        const uint8_t* in = pixels.data() + (rowStart + visible.XBegin) * bpp;
+        uint8_t* out = canvas.Pixels.data() +
+                       ((cel.Y + y) * int64_t{canvas.Width} + cel.X + visible.XBegin) * 4;
+        convertRun(in, out, xStop - visible.XBegin, colorDepth, cel.Opacity);
+    }
+    return area;
+}
+
+void zeroPixelsWithoutData(CanvasView canvas, const Cel& cel, const VisibleCel& visible,
+                           int64_t pixelsWithData) {
+    if (visible.Empty()) {
+        return;
+    }
+    const int64_t firstRow = std::max(visible.YBegin, pixelsWithData / cel.Width);
+    for (int64_t y = firstRow; y < visible.YEnd; ++y) {
+        const int64_t xStart =
+            std::clamp(pixelsWithData - y * cel.Width, visible.XBegin, visible.XEnd);
         uint8_t* out =
-            canvas.Pixels.data() + ((cel.Y + y) * int64_t{canvas.Width} + cel.X + xBegin) * 4;
-        convertRun(in, out, xStop - xBegin, colorDepth, cel.Opacity);
-        xDrawnEnd = std::max(xDrawnEnd, xStop);
+            canvas.Pixels.data() + ((cel.Y + y) * int64_t{canvas.Width} + cel.X + xStart) * 4;
+        std::memset(out, 0, static_cast<size_t>(visible.XEnd - xStart) * 4);
     }
-    if (y == yBegin) {
-        return {};
-    }
-    return {.X = static_cast<int>(cel.X + xBegin),
-            .Y = static_cast<int>(cel.Y + yBegin),
-            .Width = static_cast<int>(xDrawnEnd - xBegin),
-            .Height = static_cast<int>(y - yBegin)};
 }
 
 quell::Status drawCelToImage(Picture& canvas, const Cel& cel, uint16_t colorDepth) {
