@@ -83,10 +83,12 @@ void convertRows(const DrawnRows& rows, uint8_t opacity) {
 }
 
 void convertRows(const DrawnRows& rows, uint16_t colorDepth, uint8_t opacity) {
+    if (drawsInflatedBytes(colorDepth, opacity)) {
+        return convertRows<copyPixels>(rows, opacity);
+    }
     switch (colorDepth) {
         case 32:
-            return opacity == 255 ? convertRows<copyPixels>(rows, opacity)
-                                  : convertRows<copyPixelsScalingAlpha>(rows, opacity);
+            return convertRows<copyPixelsScalingAlpha>(rows, opacity);
         case 16:
             return convertRows<greyAlphaToRgba>(rows, opacity);
         case 8:
@@ -100,6 +102,15 @@ void convertRows(const DrawnRows& rows, uint16_t colorDepth, uint8_t opacity) {
 
 size_t bytesPerPixel(uint16_t colorDepth) {
     return std::max<size_t>(colorDepth / 8, 1);
+}
+
+size_t keptPixelBytes(const Cel& cel, size_t bytesPerCelPixel) {
+    // At least one byte is kept, so that only a stream that inflates to nothing has no pixel data.
+    return std::max<size_t>(size_t{cel.Width} * cel.Height * bytesPerCelPixel, 1);
+}
+
+bool drawsInflatedBytes(uint16_t colorDepth, uint8_t opacity) {
+    return colorDepth == 32 && opacity == 255;
 }
 
 quell::Result<CelHeader> readCelHeader(std::span<const uint8_t> body) {
@@ -134,10 +145,7 @@ quell::Result<Cel> parseCelChunk(std::span<const uint8_t> body, size_t bytesPerC
         return quell::Fail(header.error());
     }
     Cel& cel = header->Fields;
-    // At least one byte is kept, so that only a stream that inflates to nothing has no pixel data.
-    const size_t pixelBytes =
-        std::max<size_t>(size_t{cel.Width} * cel.Height * bytesPerCelPixel, 1);
-    auto pixels = inflateStream(header->Stream, pixelBytes);
+    auto pixels = inflateStream(header->Stream, keptPixelBytes(cel, bytesPerCelPixel));
     if (!pixels) {
         return quell::Fail(pixels.error());
     }

@@ -25,22 +25,19 @@ quell::Status checkFrameIndex(int64_t frameIndex, size_t frameCount) {
 // Inflates a cel and draws it; gives how many of its pixels had data: none when the cel cannot be
 // decoded, which then draws nothing.
 int64_t inflateAndDraw(CanvasView canvas, const CelHeader& cel, uint16_t colorDepth) {
-    const Cel& fields = cel.Fields;
     const size_t bpp = bytesPerPixel(colorDepth);
-    // At least one byte is kept, so that only a stream that inflates to nothing has no pixel data.
-    const size_t pixelBytes = std::max<size_t>(size_t{fields.Width} * fields.Height * bpp, 1);
-    auto pixels = inflateCelStream(cel.Stream, pixelBytes);
+    auto pixels = inflateCelStream(cel.Stream, keptPixelBytes(cel.Fields, bpp));
     if (!pixels) {
         return 0;
     }
-    (void)drawCelPixels(canvas, fields, *pixels, colorDepth);
+    (void)drawCelPixels(canvas, cel.Fields, *pixels, colorDepth);
     return static_cast<int64_t>(pixels->size() / bpp);
 }
 
-// Whether a cel's inflated bytes are, byte for byte, what it draws into whole canvas rows: 4-byte
-// pixels at full opacity (copied as they are), as wide as the canvas and wholly on it.
+// Whether a cel's inflated bytes are, byte for byte, what it draws into whole canvas rows: bytes
+// drawn as they are, as wide as the canvas and wholly on it.
 bool drawsWholeCanvasRows(CanvasView canvas, const Cel& cel, uint16_t colorDepth) {
-    return colorDepth == 32 && cel.Opacity == 255 && cel.X == 0 && cel.Width == canvas.Width &&
+    return drawsInflatedBytes(colorDepth, cel.Opacity) && cel.X == 0 && cel.Width == canvas.Width &&
            cel.Width > 0 && cel.Height > 0 && cel.Y >= 0 &&
            int64_t{cel.Y} + cel.Height <= canvas.Height;
 }
@@ -49,7 +46,7 @@ bool drawsWholeCanvasRows(CanvasView canvas, const Cel& cel, uint16_t colorDepth
 // many of its pixels had data, or nothing when the stream needs zlib's way (the rows then hold
 // anything, to be drawn over or zeroed).
 std::optional<int64_t> inflateIntoCanvasRows(CanvasView canvas, const CelHeader& cel) {
-    const size_t celBytes = size_t{cel.Fields.Width} * cel.Fields.Height * 4;
+    const size_t celBytes = keptPixelBytes(cel.Fields, 4);
     const std::span<uint8_t> rows = canvas.Pixels.subspan(size_t(cel.Fields.Y) * canvas.Width * 4,
                                                           inflateBufferBytes(cel.Stream, celBytes));
     const std::optional<size_t> inflated = inflateWholeStream(cel.Stream, rows);

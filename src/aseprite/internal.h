@@ -73,6 +73,11 @@ void zeroPixelsWithoutData(CanvasView canvas, const Cel& cel, const VisibleCel& 
 
 // Bytes per cel pixel for a header colour depth: depth / 8, or 1 when that is 0.
 size_t bytesPerPixel(uint16_t colorDepth);
+// How many inflated bytes of a cel are kept for drawing: its pixels, and at least one.
+size_t keptPixelBytes(const Cel& cel, size_t bytesPerCelPixel);
+// Whether a cel's pixels are drawn as the very bytes they inflate to: 4-byte pixels at full
+// opacity.
+bool drawsInflatedBytes(uint16_t colorDepth, uint8_t opacity);
 
 // Runs a zlib stream to its end and gives the first `keep` bytes it inflates (fewer when the stream
 // holds fewer); fails on a bad header, damaged data, a stream cut short or a wrong checksum.
