@@ -71,41 +71,48 @@ int64_t drawOnFreshArea(CanvasView canvas, const CelHeader& cel, const VisibleCe
     return *pixelsWithData;
 }
 
-// Draws the frame's cel chunks in order onto a canvas that holds `previous` from the frame before
+// Draws a frame's cels in chunk order onto a canvas that holds `previous` from the frame before
 // and zeros elsewhere. The first cel draws or zeroes its whole rectangle, so the previous frame's
 // pixels are cleared only outside it: a character's frames mostly cover the same spot.
-DrawnArea drawCels(CanvasView canvas, const Frame& frame, uint16_t colorDepth,
-                   const DrawnArea& previous) {
-    DrawnArea drawn;
-    bool previousCleared = false;
-    for (const Chunk& chunk : frame.Chunks) {
-        if (chunk.Type != ChunkTypeCel) {
-            continue;
-        }
-        auto cel = readCelHeader(chunk.Data);
-        if (!cel) {
-            continue;
-        }
-        const VisibleCel visible = visiblePart(canvas, cel->Fields);
-        const int64_t celPixels = int64_t{cel->Fields.Width} * cel->Fields.Height;
-        const DrawnArea rectangle = areaWithData(cel->Fields, visible, celPixels);
-        if (!previousCleared) {
-            zeroOutside(canvas, previous, rectangle);
-            previousCleared = true;
-        }
+class FrameDrawing {
+  public:
+    FrameDrawing(CanvasView canvas, uint16_t colorDepth, const DrawnArea& previous)
+        : canvas_(canvas), colorDepth_(colorDepth), previous_(previous) {}
+
+    void Draw(const CelHeader& cel) {
+        const VisibleCel visible = visiblePart(canvas_, cel.Fields);
+        const int64_t celPixels = int64_t{cel.Fields.Width} * cel.Fields.Height;
+        const DrawnArea rectangle = areaWithData(cel.Fields, visible, celPixels);
+        clearPrevious(rectangle);
         if (visible.Empty()) {
-            continue;  // nothing of it would land on the canvas
+            return;  // nothing of it would land on the canvas
         }
-        const int64_t pixelsWithData = overlap(drawn, rectangle)
-                                           ? inflateAndDraw(canvas, *cel, colorDepth)
-                                           : drawOnFreshArea(canvas, *cel, visible, colorDepth);
-        drawn = unite(drawn, areaWithData(cel->Fields, visible, pixelsWithData));
+        const int64_t pixelsWithData = overlap(drawn_, rectangle)
+                                           ? inflateAndDraw(canvas_, cel, colorDepth_)
+                                           : drawOnFreshArea(canvas_, cel, visible, colorDepth_);
+        drawn_ = unite(drawn_, areaWithData(cel.Fields, visible, pixelsWithData));
     }
-    if (!previousCleared) {
-        zeroOutside(canvas, previous, {});
+
+    // Gives the area drawn, after clearing the previous frame's area if no cel did.
+    DrawnArea Finish() {
+        clearPrevious({});
+        return drawn_;
     }
-    return drawn;
-}
+
+  private:
+    void clearPrevious(const DrawnArea& firstCelRectangle) {
+        if (!previousCleared_) {
+            zeroOutside(canvas_, previous_, firstCelRectangle);
+            previousCleared_ = true;
+        }
+    }
+
+    CanvasView canvas_;
+    uint16_t colorDepth_;
+    DrawnArea previous_;
+    bool previousCleared_ = false;
+    DrawnArea drawn_;
+};
 
 }  // namespace
 
@@ -122,8 +129,16 @@ quell::Result<DrawnArea> File::ComposeFrame(int64_t frameIndex, std::span<uint8_
                           Header.Height, static_cast<unsigned long long>(canvasBytes)),
             ErrorPictureSize);
     }
-    return drawCels({Header.Width, Header.Height, canvas}, Frames[frameIndex], Header.ColorDepth,
-                    previous);
+    FrameDrawing drawing({Header.Width, Header.Height, canvas}, Header.ColorDepth, previous);
+    for (const Chunk& chunk : Frames[frameIndex].Chunks) {
+        if (chunk.Type != ChunkTypeCel) {
+            continue;
+        }
+        if (auto cel = readCelHeader(chunk.Data)) {
+            drawing.Draw(*cel);
+        }
+    }
+    return drawing.Finish();
 }
 
 quell::Result<Picture> File::GetFrameImage(int64_t frameIndex) const {
