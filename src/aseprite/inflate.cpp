@@ -85,6 +85,7 @@ quell::Result<std::vector<uint8_t>> zlibInflate(std::span<const uint8_t> compres
 // One thread's decompressor and the buffer its cels are inflated into.
 class CelInflater {
   public:
+    // libdeflate alone: the bytes written to `out`, when the stream is sound and fits in it.
     std::optional<size_t> InflateWhole(std::span<const uint8_t> compressed,
                                        std::span<uint8_t> out) {
         size_t inflated = 0;
@@ -98,9 +99,8 @@ class CelInflater {
 
     quell::Result<std::span<const uint8_t>> Inflate(std::span<const uint8_t> compressed,
                                                     size_t keep) {
-        if (!streamed_.empty()) {
-            streamed_.clear();
-            streamed_.shrink_to_fit();
+        if (streamed_.capacity() != 0) {
+            streamed_ = {};  // given back: zlib's way is rare, and its buffer may be large
         }
         const size_t size = inflateBufferBytes(compressed, keep);
         if (auto inflated = InflateWhole(compressed, {buffer(size), size})) {

@@ -41,6 +41,7 @@ struct CanvasView {
     int Height = 0;
     std::span<uint8_t> Pixels;
 };
+
 // The smallest area holding both.
 DrawnArea unite(const DrawnArea& a, const DrawnArea& b);
 // Whether two areas share a pixel.
@@ -58,6 +59,7 @@ struct VisibleCel {
 
     bool Empty() const { return XEnd <= XBegin || YEnd <= YBegin; }
 };
+// The part of `cel` that lands on `canvas`.
 VisibleCel visiblePart(CanvasView canvas, const Cel& cel);
 // The canvas area written by drawing a cel whose first `pixelsWithData` pixels (numbered row by
 // row) have data; empty when no pixel with data lands on the canvas.
