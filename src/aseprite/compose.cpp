@@ -1,9 +1,11 @@
 // Frame composition: every compressed cel of a frame, inflated and drawn in chunk order, onto a
 // new transparent canvas or onto a canvas that the caller keeps. A kept canvas is cleared only
-// where the previous frame drew, so that a character's frame advance neither allocates nor zeroes
-// the whole canvas again.
+// where the previous frame drew and the new frame does not, so that a character's frame advance
+// neither allocates nor zeroes the whole canvas again. A cel that fills whole canvas rows is
+// inflated straight into them rather than copied there.
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
+#include <optional>
 
 #include "aseprite/internal.h"
 #include "common/format.h"
@@ -20,50 +22,97 @@ quell::Status checkFrameIndex(int64_t frameIndex, size_t frameCount) {
     return {};
 }
 
-// The smallest area holding both.
-DrawnArea unite(const DrawnArea& a, const DrawnArea& b) {
-    if (a.Empty()) {
-        return b;
+// Inflates a cel and draws it; gives how many of its pixels had data: none when the cel cannot be
+// decoded, which then draws nothing.
+int64_t inflateAndDraw(CanvasView canvas, const CelHeader& cel, uint16_t colorDepth) {
+    const size_t bpp = bytesPerPixel(colorDepth);
+    auto pixels = inflateCelStream(cel.Stream, keptPixelBytes(cel.Fields, bpp));
+    if (!pixels) {
+        return 0;
     }
-    if (b.Empty()) {
-        return a;
-    }
-    const int left = std::min(a.X, b.X);
-    const int top = std::min(a.Y, b.Y);
-    return {.X = left,
-            .Y = top,
-            .Width = std::max(a.X + a.Width, b.X + b.Width) - left,
-            .Height = std::max(a.Y + a.Height, b.Y + b.Height) - top};
+    (void)drawCelPixels(canvas, cel.Fields, *pixels, colorDepth);
+    return static_cast<int64_t>(pixels->size() / bpp);
 }
 
-// Zeroes `area`, cut to the canvas: an area from the caller is trusted no further than that.
-void clearArea(CanvasView canvas, const DrawnArea& area) {
-    const int64_t left = std::clamp<int64_t>(area.X, 0, canvas.Width);
-    const int64_t right = std::clamp<int64_t>(int64_t{area.X} + area.Width, left, canvas.Width);
-    const int64_t top = std::clamp<int64_t>(area.Y, 0, canvas.Height);
-    const int64_t bottom = std::clamp<int64_t>(int64_t{area.Y} + area.Height, top, canvas.Height);
-    for (int64_t y = top; y < bottom; ++y) {
-        std::memset(canvas.Pixels.data() + (y * canvas.Width + left) * 4, 0,
-                    static_cast<size_t>(right - left) * 4);
-    }
+// Whether a cel's inflated bytes are, byte for byte, what it draws into whole canvas rows: bytes
+// drawn as they are, as wide as the canvas and wholly on it.
+bool drawsWholeCanvasRows(CanvasView canvas, const Cel& cel, uint16_t colorDepth) {
+    return drawsInflatedBytes(colorDepth, cel.Opacity) && cel.X == 0 && cel.Width == canvas.Width &&
+           cel.Width > 0 && cel.Height > 0 && cel.Y >= 0 &&
+           int64_t{cel.Y} + cel.Height <= canvas.Height;
 }
 
-// Inflates and draws one cel chunk; a cel that cannot be decoded draws nothing.
-DrawnArea drawCelChunk(CanvasView canvas, std::span<const uint8_t> body, uint16_t colorDepth) {
-    auto cel = readCelHeader(body);
-    if (!cel) {
-        return {};
+// Inflates such a cel straight into its canvas rows, sparing a copy of the whole cel; gives how
+// many of its pixels had data, or nothing when the stream needs zlib's way (the rows then hold
+// anything, to be drawn over or zeroed).
+std::optional<int64_t> inflateIntoCanvasRows(CanvasView canvas, const CelHeader& cel) {
+    const size_t celBytes = keptPixelBytes(cel.Fields, 4);
+    const std::span<uint8_t> rows = canvas.Pixels.subspan(size_t(cel.Fields.Y) * canvas.Width * 4,
+                                                          inflateBufferBytes(cel.Stream, celBytes));
+    const std::optional<size_t> inflated = inflateWholeStream(cel.Stream, rows);
+    if (!inflated) {
+        return std::nullopt;
     }
-    const Cel& fields = cel->Fields;
-    // At least one byte is kept, so that only a stream that inflates to nothing has no pixel data.
-    const size_t pixelBytes =
-        std::max<size_t>(size_t{fields.Width} * fields.Height * bytesPerPixel(colorDepth), 1);
-    auto pixels = inflateCelStream(cel->Stream, pixelBytes);
-    if (!pixels || pixels->empty()) {
-        return {};
-    }
-    return drawCelPixels(canvas, fields, *pixels, colorDepth);
+    return static_cast<int64_t>(*inflated / 4);
 }
+
+// Draws a cel where no earlier cel of this frame drew, so that its rectangle holds zeros or the
+// previous frame's pixels: each visible pixel is drawn or zeroed. Gives the pixels with data.
+int64_t drawOnFreshArea(CanvasView canvas, const CelHeader& cel, const VisibleCel& visible,
+                        uint16_t colorDepth) {
+    std::optional<int64_t> pixelsWithData;
+    if (drawsWholeCanvasRows(canvas, cel.Fields, colorDepth)) {
+        pixelsWithData = inflateIntoCanvasRows(canvas, cel);
+    }
+    if (!pixelsWithData) {
+        pixelsWithData = inflateAndDraw(canvas, cel, colorDepth);
+    }
+    zeroPixelsWithoutData(canvas, cel.Fields, visible, *pixelsWithData);
+    return *pixelsWithData;
+}
+
+// Draws a frame's cels in chunk order onto a canvas that holds `previous` from the frame before
+// and zeros elsewhere. The first cel draws or zeroes its whole rectangle, so the previous frame's
+// pixels are cleared only outside it: a character's frames mostly cover the same spot.
+class FrameDrawing {
+  public:
+    FrameDrawing(CanvasView canvas, uint16_t colorDepth, const DrawnArea& previous)
+        : canvas_(canvas), colorDepth_(colorDepth), previous_(previous) {}
+
+    void Draw(const CelHeader& cel) {
+        const VisibleCel visible = visiblePart(canvas_, cel.Fields);
+        const int64_t celPixels = int64_t{cel.Fields.Width} * cel.Fields.Height;
+        const DrawnArea rectangle = areaWithData(cel.Fields, visible, celPixels);
+        clearPrevious(rectangle);
+        if (visible.Empty()) {
+            return;  // nothing of it would land on the canvas
+        }
+        const int64_t pixelsWithData = overlap(drawn_, rectangle)
+                                           ? inflateAndDraw(canvas_, cel, colorDepth_)
+                                           : drawOnFreshArea(canvas_, cel, visible, colorDepth_);
+        drawn_ = unite(drawn_, areaWithData(cel.Fields, visible, pixelsWithData));
+    }
+
+    // Gives the area drawn, after clearing the previous frame's area if no cel did.
+    DrawnArea Finish() {
+        clearPrevious({});
+        return drawn_;
+    }
+
+  private:
+    void clearPrevious(const DrawnArea& firstCelRectangle) {
+        if (!previousCleared_) {
+            zeroOutside(canvas_, previous_, firstCelRectangle);
+            previousCleared_ = true;
+        }
+    }
+
+    CanvasView canvas_;
+    uint16_t colorDepth_;
+    DrawnArea previous_;
+    bool previousCleared_ = false;
+    DrawnArea drawn_;
+};
 
 }  // namespace
 
@@ -80,15 +129,16 @@ quell::Result<DrawnArea> File::ComposeFrame(int64_t frameIndex, std::span<uint8_
                           Header.Height, static_cast<unsigned long long>(canvasBytes)),
             ErrorPictureSize);
     }
-    const CanvasView view{Header.Width, Header.Height, canvas};
-    clearArea(view, previous);
-    DrawnArea drawn;
+    FrameDrawing drawing({Header.Width, Header.Height, canvas}, Header.ColorDepth, previous);
     for (const Chunk& chunk : Frames[frameIndex].Chunks) {
-        if (chunk.Type == ChunkTypeCel) {
-            drawn = unite(drawn, drawCelChunk(view, chunk.Data, Header.ColorDepth));
+        if (chunk.Type != ChunkTypeCel) {
+            continue;
+        }
+        if (auto cel = readCelHeader(chunk.Data)) {
+            drawing.Draw(*cel);
         }
     }
-    return drawn;
+    return drawing.Finish();
 }
 
 quell::Result<Picture> File::GetFrameImage(int64_t frameIndex) const {

@@ -1,9 +1,10 @@
 // Inflating a compressed cel's zlib stream (RFC 1950, no preset dictionary). libdeflate inflates
-// the whole stream at once, straight into a buffer of the cel's size; each thread keeps one
-// decompressor and one buffer, so composing a frame sets up and allocates nothing per cel. A stream
-// that libdeflate does not take whole (damaged, cut short, a wrong checksum, or more bytes than the
-// cel holds) is run again through zlib's streaming inflater, which names the fault as it always
-// has and runs a stream that is too long to its end while keeping only what the cel can draw.
+// the whole stream at once, straight into a buffer of the cel's size or into the caller's own
+// bytes; each thread keeps one decompressor and one buffer, so composing a frame sets up and
+// allocates nothing per cel. A stream that libdeflate does not take whole (damaged, cut short, a
+// wrong checksum, or more bytes than the cel holds) is run again through zlib's streaming
+// inflater, which names the fault as it always has and runs a stream that is too long to its end
+// while keeping only what the cel can draw.
 // One difference remains: libdeflate takes what deflate reserves (length codes 286 and 287,
 // distance codes 30 and 31, a block header declaring more than 286 or 30 of them, a code-length
 // code of a single symbol), which zlib refuses. No encoder writes these, so only a stream made by
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "aseprite/internal.h"
@@ -49,7 +51,7 @@ quell::Result<std::vector<uint8_t>> zlibInflate(std::span<const uint8_t> compres
     stream.next_in = const_cast<Bytef*>(compressed.data());
     stream.avail_in = static_cast<uInt>(compressed.size());
 
-    std::vector<uint8_t> out(std::min(keep, compressed.size() * maxInflateRatio));
+    std::vector<uint8_t> out(inflateBufferBytes(compressed, keep));
     size_t kept = 0;
     uint8_t discard[1 << 14];
     int rc = Z_OK;
@@ -83,16 +85,26 @@ quell::Result<std::vector<uint8_t>> zlibInflate(std::span<const uint8_t> compres
 // One thread's decompressor and the buffer its cels are inflated into.
 class CelInflater {
   public:
-    quell::Result<std::span<const uint8_t>> Inflate(std::span<const uint8_t> compressed,
-                                                    size_t keep) {
-        streamed_.clear();
-        streamed_.shrink_to_fit();
-        const size_t size = std::min(keep, compressed.size() * maxInflateRatio);
+    // libdeflate alone: the bytes written to `out`, when the stream is sound and fits in it.
+    std::optional<size_t> InflateWhole(std::span<const uint8_t> compressed,
+                                       std::span<uint8_t> out) {
         size_t inflated = 0;
         if (decompressor_ &&
             libdeflate_zlib_decompress(decompressor_.get(), compressed.data(), compressed.size(),
-                                       buffer(size), size, &inflated) == LIBDEFLATE_SUCCESS) {
-            return std::span<const uint8_t>(buffer_.get(), inflated);
+                                       out.data(), out.size(), &inflated) == LIBDEFLATE_SUCCESS) {
+            return inflated;
+        }
+        return std::nullopt;
+    }
+
+    quell::Result<std::span<const uint8_t>> Inflate(std::span<const uint8_t> compressed,
+                                                    size_t keep) {
+        if (streamed_.capacity() != 0) {
+            streamed_ = {};  // given back: zlib's way is rare, and its buffer may be large
+        }
+        const size_t size = inflateBufferBytes(compressed, keep);
+        if (auto inflated = InflateWhole(compressed, {buffer(size), size})) {
+            return std::span<const uint8_t>(buffer_.get(), *inflated);
         }
         auto streamed = zlibInflate(compressed, keep);
         if (!streamed) {
@@ -119,12 +131,25 @@ class CelInflater {
     std::vector<uint8_t> streamed_;  // what zlib gave, for the rare stream libdeflate refused
 };
 
+CelInflater& threadInflater() {
+    thread_local CelInflater inflater;
+    return inflater;
+}
+
 }  // namespace
+
+size_t inflateBufferBytes(std::span<const uint8_t> compressed, size_t keep) {
+    return std::min(keep, compressed.size() * maxInflateRatio);
+}
+
+std::optional<size_t> inflateWholeStream(std::span<const uint8_t> compressed,
+                                         std::span<uint8_t> out) {
+    return threadInflater().InflateWhole(compressed, out);
+}
 
 quell::Result<std::span<const uint8_t>> inflateCelStream(std::span<const uint8_t> compressed,
                                                          size_t keep) {
-    thread_local CelInflater inflater;
-    return inflater.Inflate(compressed, keep);
+    return threadInflater().Inflate(compressed, keep);
 }
 
 quell::Result<std::vector<uint8_t>> inflateStream(std::span<const uint8_t> compressed,

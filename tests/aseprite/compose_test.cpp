@@ -232,19 +232,37 @@ TEST(GetFrameImage, LaterCelsOverwriteEarlierOnesTransparentPixelsIncluded) {
     }
 }
 
+// The data may end inside a pixel or inside a row. The cel underneath reaches off the canvas and
+// differs in every pixel, so a pixel drawn from past the end of the data shows.
 TEST(GetFrameImage, ShortPixelDataLeavesTheRestOfTheRectangleAsItWas) {
     const Rgba fresh = {1, 2, 3, 4};
-    sw::Bytes tenBytes = repeated(fresh, 3);
-    tenBytes.resize(10);
-    const aseprite::Picture picture = composeFirstFrame(
-        {.width = 2,
-         .height = 2,
-         .frames = {frameWith({underlay(), sw::CompressedCelChunk(
-                                               {.width = 2, .height = 2, .pixels = tenBytes})})}});
-    EXPECT_EQ(pixelAt(picture, 0, 0), fresh);
-    EXPECT_EQ(pixelAt(picture, 1, 0), fresh);
-    EXPECT_EQ(pixelAt(picture, 0, 1), underneath);
-    EXPECT_EQ(pixelAt(picture, 1, 1), underneath);
+    auto under = [](int x, int y) { return Rgba{uint8_t(100 + x), uint8_t(110 + y), 0, 255}; };
+    sw::Bytes underPixels;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = -1; x < 2; ++x) {
+            const Rgba p = under(x, y);
+            underPixels.insert(underPixels.end(), p.begin(), p.end());
+        }
+    }
+    const sw::Bytes wideUnderlay =
+        sw::CompressedCelChunk({.x = -1, .width = 3, .height = 2, .pixels = underPixels});
+    for (size_t dataBytes : {10, 12}) {
+        sw::Bytes data = repeated(fresh, 3);
+        data.resize(dataBytes);
+        const aseprite::Picture picture = composeFirstFrame(
+            {.width = 2,
+             .height = 2,
+             .frames = {
+                 frameWith({wideUnderlay,
+                            sw::CompressedCelChunk({.width = 2, .height = 2, .pixels = data})})}});
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x) {
+                const bool hasData = size_t(y * 2 + x) < dataBytes / 4;
+                EXPECT_EQ(pixelAt(picture, x, y), hasData ? fresh : under(x, y))
+                    << dataBytes << " bytes, " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(GetFrameImage, CanvasOfZeroWidthOrHeightIsEmpty) {

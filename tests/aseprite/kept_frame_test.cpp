@@ -3,6 +3,7 @@
 // advance allocates nothing, and a bad call leaves the picture as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -138,6 +139,61 @@ INSTANTIATE_TEST_SUITE_P(
                                .string());
                    }}),
     [](const testing::TestParamInfo<SpriteCase>& info) { return info.param.name; });
+
+// A cel as wide as the canvas, drawn first, whose stream is sound, short, damaged or too long:
+// over a fresh picture and over one where the frame before drew every pixel, exactly the cel pixels
+// that have data show and the rest of the picture is zero.
+TEST(ComposeFrame, AFirstCelAsWideAsTheCanvasShowsOnlyItsPixelsWithData) {
+    constexpr uint16_t width = 3, height = 4;
+    constexpr int16_t celY = 1;
+    constexpr uint16_t celHeight = 2;
+    const sw::Bytes pixels = filled(size_t{width} * celHeight * 4, 40);
+    const sw::Bytes sound = sw::Deflate(pixels);
+    sw::Bytes badChecksum = sound;
+    badChecksum.back() ^= 1;
+    sw::Bytes longer = pixels;
+    longer.resize(pixels.size() + 4096, 9);
+    sw::Bytes longerBadChecksum = sw::Deflate(longer);
+    longerBadChecksum.back() ^= 1;
+    const struct {
+        std::string name;
+        sw::Bytes stream;
+        size_t pixelsWithData;
+    } cases[] = {
+        {"sound", sound, 6},
+        {"ten bytes short of a pixel", sw::Deflate({pixels.data(), 10}), 2},
+        {"empty", sw::Deflate({}), 0},
+        {"damaged", badChecksum, 0},
+        {"cut short", {sound.begin(), sound.end() - 6}, 0},
+        {"longer than the cel", sw::Deflate(longer), 6},
+        {"longer than the cel, damaged", longerBadChecksum, 0},
+    };
+    for (const auto& c : cases) {
+        sw::SpriteSpec sprite{.width = width, .height = height};
+        sprite.frames = {
+            {.chunks = {cel(0, 0, width, height, 4)}},
+            {.chunks = {sw::CompressedCelChunk(
+                 {.y = celY, .width = width, .height = celHeight, .stream = c.stream})}}};
+        auto file = aseprite::ParseFile(sw::WriteSprite(sprite));
+        ASSERT_TRUE(file) << c.name;
+        std::vector<uint8_t> expected(size_t{width} * height * 4, 0);
+        const size_t celStart = size_t{celY} * width * 4;
+        std::copy_n(pixels.begin(), c.pixelsWithData * 4, expected.begin() + celStart);
+        EXPECT_EQ(file->GetFrameImage(1).value().Pixels, expected) << c.name;
+
+        std::vector<uint8_t> canvas(expected.size(), 0);
+        const aseprite::DrawnArea stale = file->ComposeFrame(0, canvas, {}).value();
+        const aseprite::DrawnArea drawn = file->ComposeFrame(1, canvas, stale).value();
+        EXPECT_EQ(canvas, expected) << c.name;
+        const int rows = static_cast<int>((c.pixelsWithData + width - 1) / width);
+        const int columns = static_cast<int>(std::min<size_t>(c.pixelsWithData, width));
+        EXPECT_EQ(
+            drawn,
+            (rows == 0 ? aseprite::DrawnArea{}
+                       : aseprite::DrawnArea{.X = 0, .Y = celY, .Width = columns, .Height = rows}))
+            << c.name;
+    }
+}
 
 TEST(ComposeFrame, AFrameAdvanceAllocatesNothing) {
     auto file = aseprite::LoadFile((sourceDir / "assets/Soldier.aseprite").string());
