@@ -2,8 +2,10 @@
 // the game's own assets with 0, 10, 100 and 1000 orcs spread across the field (walking, some hurt,
 // some dying, some flashing), one Update plus one Draw per frame, as the run loop does them (the
 // screen is cleared and drawn). The floor is a frame that draws only the background; every figure
-// is printed as a ratio to the floor and to the 16.7 ms frame budget. Update alone with 1000 orcs
-// is measured too.
+// is printed as a ratio to the floor and to the 16.7 ms frame budget. Each crowd takes turns with
+// the floor, a scene's worth of frames each, and is compared with the floor frames of its own
+// turns: a busy spell of the shared machine then falls on both. Update alone with 1000 orcs is
+// measured too.
 //
 //   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] [--orcs N]
 //   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] --present [--hold]
@@ -26,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -171,6 +174,29 @@ Figures measure(game::Game& game, int frames, const std::function<void()>& frame
         samples.push_back(bench::NowMs() - start);
     }
     return summarise(std::move(samples));
+}
+
+// Times `floorFrame` and `sceneFrame` in turns, framesPerScene frames each, `frames` of each in
+// all.
+std::pair<Figures, Figures> measureInTurns(game::Game& game, int frames,
+                                           const std::function<void()>& floorFrame,
+                                           const std::function<void()>& sceneFrame,
+                                           std::vector<double>& allFloorSamples) {
+    std::vector<double> floorSamples, sceneSamples;
+    const auto timeTurn = [&](const std::function<void()>& frame, std::vector<double>& samples) {
+        resetScene(game);
+        for (int i = 0; i < framesPerScene; ++i) {
+            const double start = bench::NowMs();
+            frame();
+            samples.push_back(bench::NowMs() - start);
+        }
+    };
+    for (int done = 0; done < frames; done += framesPerScene) {
+        timeTurn(floorFrame, floorSamples);
+        timeTurn(sceneFrame, sceneSamples);
+    }
+    allFloorSamples.insert(allFloorSamples.end(), floorSamples.begin(), floorSamples.end());
+    return {summarise(std::move(floorSamples)), summarise(std::move(sceneSamples))};
 }
 
 void print(const char* name, const Figures& figures, const Figures& floor) {
@@ -323,17 +349,20 @@ int main(int argc, char** argv) {
     std::printf("drawn on the CPU, 1536x1024, %d frames each, timed by %s; budget %.1f ms\n",
                 frames, bench::ClockName(), frameBudgetMs);
     measure(*game, framesPerScene, backgroundOnly);  // warm-up
-    const Figures floor = measure(*game, frames, backgroundOnly);
-    print("floor (background only)", floor, floor);
+    std::vector<double> allFloorSamples;
     for (int orcs : {0, 10, 100, 1000}) {
         if (onlyOrcs >= 0 && orcs != onlyOrcs) {
             continue;
         }
         addOrcs(*game, orcs);
         measure(*game, framesPerScene, wholeFrame);
+        const auto [floor, scene] =
+            measureInTurns(*game, frames, backgroundOnly, wholeFrame, allFloorSamples);
         const std::string name = "Update+Draw, " + std::to_string(orcs) + " orcs";
-        print(name.c_str(), measure(*game, frames, wholeFrame), floor);
+        print(name.c_str(), scene, floor);
     }
+    const Figures floor = summarise(std::move(allFloorSamples));
+    print("floor (background only)", floor, floor);
     if (onlyOrcs < 0) {
         const Figures update = measure(*game, frames, [&] { (void)game->Update(); });
         std::printf(
