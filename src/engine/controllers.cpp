@@ -1,6 +1,7 @@
 #include "engine/controllers.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/controller_mapping.h"
 #include "engine/log.h"
@@ -33,6 +34,24 @@ ControllerInputs inputsOf(SDL_GameController* controller) {
 }
 
 }  // namespace
+
+ControllerSubsystem::~ControllerSubsystem() {
+    if (running_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+void ControllerSubsystem::StartOnce() {
+    if (std::exchange(tried_, true)) {
+        return;
+    }
+    // The face buttons by position (south, west), also on controllers labelled otherwise.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    running_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!running_) {
+        Log("Game controllers cannot be used: %s", SDL_GetError());
+    }
+}
 
 Controllers::~Controllers() {
     for (SDL_GameController* controller : open_) {

@@ -11,6 +11,24 @@
 
 namespace engine::detail {
 
+// SDL's game controller subsystem for the run loop: started once the first frame is on screen,
+// because looking for controllers takes a few milliseconds that the first frame need not wait for
+// (those already plugged in are reported at once), and quit with the loop. Without it the
+// keyboard still plays: one line says why no controller works.
+class ControllerSubsystem {
+  public:
+    ControllerSubsystem() = default;
+    ControllerSubsystem(const ControllerSubsystem&) = delete;
+    ControllerSubsystem& operator=(const ControllerSubsystem&) = delete;
+    ~ControllerSubsystem();
+
+    void StartOnce();
+
+  private:
+    bool tried_ = false;
+    bool running_ = false;
+};
+
 class Controllers {
   public:
     Controllers() = default;

@@ -21,6 +21,7 @@ struct FrameLoop {
 
     Playable& game;
     Window& window;
+    ControllerSubsystem controllerSubsystem;  // before the controllers, which close first
     Controllers controllers;
     TickClock clock;
     std::unique_ptr<Image> screen;

@@ -79,17 +79,6 @@ detail::Size logicalSize(Playable& game, SDL_Window* window) {
     return {std::clamp(width, 1, largestScreenSide), std::clamp(height, 1, largestScreenSide)};
 }
 
-// Without SDL's game controllers the keyboard still plays: a line says why no controller works.
-bool startControllers() {
-    // The face buttons by position (south, west), also on controllers labelled otherwise.
-    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Log("Game controllers cannot be used: %s", SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 namespace detail {
@@ -143,6 +132,7 @@ quell::Result<bool> RunFrame(FrameLoop& loop) {
     if (auto shown = DrawFrame(loop.game, loop.window, loop.screen); !shown) {
         return quell::Fail(shown.error());
     }
+    loop.controllerSubsystem.StartOnce();
     return true;
 }
 
@@ -167,11 +157,7 @@ quell::Status RunGame(Playable& game) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return quell::Fail(window.error());
     }
-    const bool controllers = startControllers();
     const quell::Status status = detail::RunFrames(game, *window);
-    if (controllers) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
     detail::CloseWindow(*window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return status;
