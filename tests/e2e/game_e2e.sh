@@ -18,11 +18,7 @@ require_assets "$assets"
 start_work
 mkdir -p "$out"
 
-# Our own X server on a free display; -br gives a black root, so the first frame stands out.
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb "$work" -br || fail "$xvfb_error"
-DISPLAY=$xvfb_display
-export DISPLAY
+start_display
 export SDL_AUDIODRIVER=dummy
 
 # Runs the game to its end in a copy of the assets changed by `prepare`; prints status and log.

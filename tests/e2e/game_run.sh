@@ -6,6 +6,8 @@
 #                                game ($game_pid) and the X server ($xvfb_pid) when they run
 #   require_tools TOOL...        skips unless every tool is installed
 #   require_assets ASSETS_DIR    skips unless every file the game reads is there
+#   start_display                our own X server (xvfb.sh) with a black root, so that the first
+#                                frame stands out, as DISPLAY; fails when it does not start
 #   close_game WINDOW            closes it as a window manager does ($probe) and waits for the game
 #                                to end; its exit status in $game_status
 #   strip_dates FILE             the log lines without their "YYYY/MM/DD HH:MM:SS " prefix; a line
@@ -53,6 +55,13 @@ require_assets() {
         [ -f "$1/$file" ] || skip "the game's assets are not there yet ($1/$file is missing)"
     done
 }
+start_display() {
+    source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+    start_xvfb "$work" -br || fail "$xvfb_error"
+    DISPLAY=$xvfb_display
+    export DISPLAY
+}
+
 close_game() {
     "$probe" close "$1" || fail "could not send WM_DELETE_WINDOW"
     for _ in $(seq 100); do

@@ -45,10 +45,7 @@ echo "ok: an unknown argument gets the usage text and status 2; --help prints it
     fail "recoloured_soldier could not write the soldiers"
 red='#A8323F' blue='#323FA8' green='#3FA832'  # the tunic's middle tone in each
 
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb "$work" -br || fail "$xvfb_error"
-DISPLAY=$xvfb_display
-export DISPLAY
+start_display
 
 mkdir -p "$work/run"
 cp -r "$assets" "$work/run/assets"

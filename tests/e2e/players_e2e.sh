@@ -22,10 +22,7 @@ wm_pid=""
 trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; stop_run' EXIT
 mkdir -p "$out"
 
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb "$work" -br || fail "$xvfb_error"
-DISPLAY=$xvfb_display
-export DISPLAY
+start_display
 export SDL_AUDIODRIVER=dummy
 # As in game_e2e.sh: X11's client libraries leave blocks that LeakSanitizer cannot tell from ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
