@@ -161,10 +161,10 @@ void addOrcs(game::Game& game, int count) {
     }
 }
 
-// Times `frame` over `frames` frames, resetting the scene (untimed) every framesPerScene.
-Figures measure(game::Game& game, int frames, const std::function<void()>& frame) {
-    std::vector<double> samples;
-    samples.reserve(static_cast<size_t>(frames));
+// Times `frame` over `frames` frames into `samples`, resetting the scene (untimed) every
+// framesPerScene.
+void timeFrames(game::Game& game, int frames, const std::function<void()>& frame,
+                std::vector<double>& samples) {
     for (int i = 0; i < frames; ++i) {
         if (i % framesPerScene == 0) {
             resetScene(game);
@@ -173,6 +173,11 @@ Figures measure(game::Game& game, int frames, const std::function<void()>& frame
         frame();
         samples.push_back(bench::NowMs() - start);
     }
+}
+
+Figures measure(game::Game& game, int frames, const std::function<void()>& frame) {
+    std::vector<double> samples;
+    timeFrames(game, frames, frame, samples);
     return summarise(std::move(samples));
 }
 
@@ -183,17 +188,9 @@ std::pair<Figures, Figures> measureInTurns(game::Game& game, int frames,
                                            const std::function<void()>& sceneFrame,
                                            std::vector<double>& allFloorSamples) {
     std::vector<double> floorSamples, sceneSamples;
-    const auto timeTurn = [&](const std::function<void()>& frame, std::vector<double>& samples) {
-        resetScene(game);
-        for (int i = 0; i < framesPerScene; ++i) {
-            const double start = bench::NowMs();
-            frame();
-            samples.push_back(bench::NowMs() - start);
-        }
-    };
     for (int done = 0; done < frames; done += framesPerScene) {
-        timeTurn(floorFrame, floorSamples);
-        timeTurn(sceneFrame, sceneSamples);
+        timeFrames(game, framesPerScene, floorFrame, floorSamples);
+        timeFrames(game, framesPerScene, sceneFrame, sceneSamples);
     }
     allFloorSamples.insert(allFloorSamples.end(), floorSamples.begin(), floorSamples.end());
     return {summarise(std::move(floorSamples)), summarise(std::move(sceneSamples))};

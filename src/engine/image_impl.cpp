@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -102,8 +103,7 @@ const uint8_t* Image::Impl::Row(int y) const {
 }
 
 uint8_t* Image::Impl::Row(int y) {
-    uint8_t* first = outside != nullptr ? outside : pixels.data();
-    return first + static_cast<size_t>(y) * width * BytesPerPixel;
+    return const_cast<uint8_t*>(std::as_const(*this).Row(y));
 }
 
 size_t Image::Impl::ByteCount() const {
