@@ -142,8 +142,8 @@ TEST_F(SpriteInfo, ListingNamesChunksAndTags) {
     const Outcome result = Run({Write("fixture.aseprite", jsonFixture())});
     ASSERT_EQ(result.status, 0) << result.err;
     for (const std::string line :
-         {"3x2 pixels, 32 bits per pixel, 2 frames, 1 tags", "GridX        -3",
-          "Frame 1: 50 ms, 1 chunks", "0x2018 tags", "0x2005 cel",
+         {"3x2 pixels, 32 bits per pixel, 2 frames, 1 tag\n", "GridX        -3",
+          "Frame 0: 100 ms, 2 chunks", "Frame 1: 50 ms, 1 chunk (", "0x2018 tags", "0x2005 cel",
           "raw image 1x1, layer 0 at (0, 0)", "0x2020 user data", "\"Walk\"",
           "frames 0-1, ping-pong, repeat 3, colour #010203"}) {
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;

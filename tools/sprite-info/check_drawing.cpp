@@ -7,6 +7,7 @@
 
 #include "check_rules.h"
 #include "common/format.h"
+#include "counted.h"
 
 namespace spriteinfo {
 namespace {
@@ -190,9 +191,8 @@ void CheckDrawing(const aseprite::File& file, const SpriteLayers& sprite, CheckR
     if (sprite.malformedChunks > 0) {
         report.findings.push_back(
             {.kind = "malformed-chunk",
-             .message = quell::Format("%d layer or cel chunks too short to read; the game leaves "
-                                      "such cels out",
-                                      sprite.malformedChunks)});
+             .message = Counted(sprite.malformedChunks, "layer or cel chunk") +
+                        " too short to read; the game leaves such cels out"});
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "aseprite/cursor.h"
 #include "common/format.h"
+#include "counted.h"
 
 namespace spriteinfo {
 namespace {
@@ -77,11 +78,11 @@ Summary paletteSummary(Cursor& c) {
     auto status =
         c.Read(size).and_then([&] { return c.Read(first); }).and_then([&] { return c.Read(last); });
     return status.map(
-        [&] { return quell::Format("%u colours, entries %u-%u", size, first, last); });
+        [&] { return quell::Format("%s, entries %u-%u", Counted(size, "colour").c_str(), first, last); });
 }
 
 Summary oldPaletteSummary(Cursor& c) {
-    return c.ReadU16().map([](uint16_t packets) { return quell::Format("%u packets", packets); });
+    return c.ReadU16().map([](uint16_t packets) { return Counted(packets, "packet"); });
 }
 
 Summary colourProfileSummary(Cursor& c) {
@@ -92,7 +93,7 @@ Summary colourProfileSummary(Cursor& c) {
 }
 
 Summary tagsSummary(Cursor& c) {
-    return c.ReadU16().map([](uint16_t count) { return quell::Format("%u tags", count); });
+    return c.ReadU16().map([](uint16_t count) { return Counted(count, "tag"); });
 }
 
 Summary userDataSummary(Cursor& c) {
@@ -132,7 +133,7 @@ Summary sliceSummary(Cursor& c) {
     if (!name) {
         return quell::Fail(name.error());
     }
-    return quell::Format("%s, %u keys", Quoted(*name).c_str(), *keys);
+    return Quoted(*name) + ", " + Counted(*keys, "key");
 }
 
 Summary tilesetSummary(Cursor& c) {
@@ -144,7 +145,7 @@ Summary tilesetSummary(Cursor& c) {
                       .and_then([&] { return c.Read(width); })
                       .and_then([&] { return c.Read(height); });
     return status.map(
-        [&] { return quell::Format("tileset %u: %u tiles of %ux%u", id, tiles, width, height); });
+        [&] { return quell::Format("tileset %u: %s of %ux%u", id, Counted(tiles, "tile").c_str(), width, height); });
 }
 
 struct ChunkKind {

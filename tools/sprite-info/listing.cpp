@@ -2,6 +2,7 @@
 
 #include "chunk_info.h"
 #include "common/format.h"
+#include "counted.h"
 
 namespace spriteinfo {
 namespace {
@@ -38,9 +39,10 @@ std::string headerLines(const aseprite::Header& h) {
 std::string frameLines(const aseprite::Frame& frame, size_t index) {
     const aseprite::FrameHeader& h = frame.Header;
     std::string text = quell::Format(
-        "Frame %zu: %u ms, %zu chunks (BytesInFrame %u, MagicNumber 0x%04x, OldChunks %u, "
+        "Frame %zu: %u ms, %s (BytesInFrame %u, MagicNumber 0x%04x, OldChunks %u, "
         "NewChunks %u)\n",
-        index, h.Duration, frame.Chunks.size(), h.BytesInFrame, h.MagicNumber, h.OldChunks,
+        index, h.Duration, Counted(static_cast<long long>(frame.Chunks.size()), "chunk").c_str(),
+        h.BytesInFrame, h.MagicNumber, h.OldChunks,
         h.NewChunks);
     for (const aseprite::Chunk& chunk : frame.Chunks) {
         const std::string name(ChunkTypeName(chunk.Type));
@@ -67,8 +69,10 @@ std::string tagLines(const std::vector<aseprite::Tag>& tags) {
 std::string Listing(const aseprite::File& file, const std::string& path) {
     const aseprite::Header& h = file.Header;
     std::string text =
-        quell::Format("%s: %ux%u pixels, %u bits per pixel, %zu frames, %zu tags\n\n", path.c_str(),
-                      h.Width, h.Height, h.ColorDepth, file.Frames.size(), file.Tags.size());
+        quell::Format("%s: %ux%u pixels, %u bits per pixel, %s, %s\n\n", path.c_str(), h.Width,
+                      h.Height, h.ColorDepth,
+                      Counted(static_cast<long long>(file.Frames.size()), "frame").c_str(),
+                      Counted(static_cast<long long>(file.Tags.size()), "tag").c_str());
     text += headerLines(h) + "\n";
     for (size_t i = 0; i < file.Frames.size(); ++i) {
         text += frameLines(file.Frames[i], i) + "\n";
