@@ -325,6 +325,23 @@ TEST_F(SpriteCheckProgram, GamesOwnArtPassesClean) {
     }
 }
 
+// The game names its files Soldier.aseprite and Orc.aseprite; an artist's copy may differ in case.
+TEST_F(SpriteCheckProgram, FileNameSaysTheCharacterInAnyCase) {
+    const fs::path assets = fs::path(QUELL_SOURCE_DIR) / "assets";
+    for (const auto& [name, character] : {std::pair{"orc.aseprite", "orc"},
+                                          {"ORC.Aseprite", "orc"},
+                                          {"sOLDIER.aseprite", "soldier"}}) {
+        const std::string path = Path(name);
+        fs::copy_file(assets / (character == "orc"s ? "Orc.aseprite" : "Soldier.aseprite"), path,
+                      fs::copy_options::overwrite_existing);
+        const Outcome result = Run({"--check", "--json", path});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_EQ(result.out.rfind(R"({"file": ")" + path + R"(", "character": ")" + character, 0),
+                  0u)
+            << result.out;
+    }
+}
+
 TEST_F(SpriteCheckProgram, EditorSampleGetsOneLinePerFindingAndStatusOne) {
     const std::string path =
         fs::path(QUELL_SAMPLES_DIR) / "alpine-alpaca__asefile__layers_and_tags.aseprite";

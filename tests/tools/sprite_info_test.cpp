@@ -156,6 +156,8 @@ struct FailureCase {
         args;             // "{sprite}" stands for a good sprite file, "{dir}" for a folder
     std::string message;  // the first line on stderr, after "sprite-info: "
     bool usage;           // whether the usage follows
+    int status = 1;       // 2: a check that could not be made
+    std::string out = "";
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -164,7 +166,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 
 class Failures : public SpriteInfo, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(Failures, ExitWithStatusOneAndTheReason) {
+TEST_P(Failures, ExitWithTheirStatusAndTheReason) {
     const FailureCase& c = GetParam();
     const std::string sprite = Write("good.aseprite", twoFrames());
     Write("cut.aseprite", {1, 2, 3});
@@ -179,13 +181,16 @@ TEST_P(Failures, ExitWithStatusOneAndTheReason) {
         }
         args.push_back(arg);
     }
-    std::string message = c.message;
-    if (const size_t at = message.find("{dir}"); at != std::string::npos) {
-        message.replace(at, 5, Path(""));
-    }
+    auto withDir = [&](std::string text) {
+        for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at)) {
+            text.replace(at, 5, Path(""));
+        }
+        return text;
+    };
+    const std::string message = withDir(c.message);
     const Outcome result = Run(args);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, withDir(c.out));
     const std::string firstLine = result.err.substr(0, result.err.find('\n'));
     EXPECT_EQ(firstLine, "sprite-info: " + message);
     EXPECT_EQ(result.err.find("usage: sprite-info") != std::string::npos, c.usage) << result.err;
@@ -247,15 +252,33 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownCharacter",
                     {"--check", "--as", "Orc", "{sprite}"},
                     "--as must be soldier or orc, not \"Orc\"",
-                    true},
+                    true,
+                    2},
         FailureCase{"CheckWithExport",
                     {"--check", "--sheet", "out.png", "{sprite}"},
                     "--check goes only with --as and --json",
-                    true},
+                    true,
+                    2},
         FailureCase{"CheckOfBrokenFile",
                     {"--check", "{dir}cut.aseprite"},
                     "failed to read header: unexpected EOF",
-                    false},
+                    false,
+                    2},
+        FailureCase{"CheckOfMissingFileForScripts",
+                    {"--json", "--check", "{dir}missing.aseprite"},
+                    "failed to read file: open {dir}missing.aseprite: No such file or directory",
+                    false,
+                    2,
+                    R"({"file": "{dir}missing.aseprite", "error": "failed to read file: open )"
+                    R"({dir}missing.aseprite: No such file or directory"})"
+                    "\n"},
+        FailureCase{"CheckCommandLineWrongForScripts",
+                    {"--check", "--json", "--as", "elf", "{sprite}"},
+                    "--as must be soldier or orc, not \"elf\"",
+                    true,
+                    2,
+                    R"({"file": null, "error": "--as must be soldier or orc, not \"elf\""})"
+                    "\n"},
         FailureCase{"ScaleOutOfRange",
                     {"--sheet", "out.png", "--scale", "5", "{sprite}"},
                     "--scale must be 1 to 4",

@@ -1,6 +1,7 @@
 #include "character.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "game/animation_tags.h"
@@ -52,12 +53,15 @@ std::optional<Character> CharacterNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// Whatever the case of its letters: an artist's "orc.aseprite" is still the orc.
 std::optional<Character> CharacterOfFile(const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
-    if (name == "Soldier.aseprite") {
+    std::string name = std::filesystem::path(path).filename().string();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    if (name == "soldier.aseprite") {
         return CharacterSoldier;
     }
-    if (name == "Orc.aseprite") {
+    if (name == "orc.aseprite") {
         return CharacterOrc;
     }
     return std::nullopt;

@@ -41,7 +41,8 @@ inline constexpr int CentreColumn = 50;  // the character's position: this colum
 std::string_view CharacterName(Character character);
 std::optional<Character> CharacterNamed(std::string_view name);
 
-// The character the game reads from a file of this name (Soldier.aseprite, Orc.aseprite), if any.
+// The character the game reads from a file of this name (Soldier.aseprite, Orc.aseprite, in any
+// case), if any.
 std::optional<Character> CharacterOfFile(const std::string& path);
 
 // The tag the game takes for an animation: the last one of that name, or none.

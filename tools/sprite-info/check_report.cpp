@@ -79,4 +79,11 @@ std::string CheckJson(const CheckReport& report, const std::string& path) {
         report.LooksWrong() ? "true" : "false", findings.c_str());
 }
 
+std::string CheckErrorJson(const std::string* path, const std::string& message) {
+    return quell::Format(R"({"file": %s, "error": %s})"
+                         "\n",
+                         path != nullptr ? JsonString(*path).c_str() : "null",
+                         JsonString(message).c_str());
+}
+
 }  // namespace spriteinfo

@@ -13,4 +13,8 @@ std::string CheckText(const CheckReport& report, const std::string& path);
 
 std::string CheckJson(const CheckReport& report, const std::string& path);
 
+// A check that could not be made, for scripts: {"file": ..., "error": ...}; the file is null when
+// the command line named none that could be told apart.
+std::string CheckErrorJson(const std::string* path, const std::string& message);
+
 }  // namespace spriteinfo

@@ -139,6 +139,16 @@ quell::Result<Options> combine(const Given& given) {
 
 }  // namespace
 
+FailureReport FailureReportFor(std::span<const std::string> args) {
+    bool check = false, json = false;
+    for (size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        check = check || args[i] == "--check";
+        json = json || args[i] == "--json";
+        i += takesValue(args[i]) ? 1 : 0;
+    }
+    return {.status = check ? StatusCheckFailed : StatusFailed, .json = check && json};
+}
+
 quell::Result<Options> ParseOptions(std::span<const std::string> args) {
     Given given;
     bool onlyFilesFollow = false;

@@ -33,9 +33,25 @@ struct Options {
 
 inline constexpr int MaxSheetScale = 4;
 
+// Exit statuses. A check that cannot be made has a status of its own, so that a script tells a
+// file it could not read, or a command line it could not follow, from a sprite that looks wrong.
+inline constexpr int StatusFailed = 1;
+inline constexpr int StatusLooksWrong = 1;
+inline constexpr int StatusCheckFailed = 2;
+
+// How a failure of this command line is reported: its exit status, and whether a JSON error
+// object goes to standard output as well (--check --json, where a script reads that output).
+struct FailureReport {
+    int status = StatusFailed;
+    bool json = false;
+};
+
 extern const char* const Usage;
 
 // Reads the arguments after the program name; a usage error tells what is wrong, without the usage.
 quell::Result<Options> ParseOptions(std::span<const std::string> args);
+
+// Decided from the words given, so that it holds for a command line that does not parse too.
+FailureReport FailureReportFor(std::span<const std::string> args);
 
 }  // namespace spriteinfo

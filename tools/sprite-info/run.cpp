@@ -46,7 +46,7 @@ quell::Result<int> check(const aseprite::File& file, const Options& options, std
     const CheckReport report = CheckSprite(file, character);
     const std::string text = options.checkJson ? CheckJson(report, options.spriteFile)
                                                : CheckText(report, options.spriteFile);
-    return print(out, text).map([&] { return report.LooksWrong() ? 1 : 0; });
+    return print(out, text).map([&] { return report.LooksWrong() ? StatusLooksWrong : 0; });
 }
 
 quell::Status produce(const aseprite::File& file, const Options& options, std::FILE* out) {

@@ -9,7 +9,7 @@
 namespace spriteinfo {
 
 // Listings go to `out`; files named by the options are written whole. Gives the exit status:
-// 0, or 1 when the check finds something that would look wrong in the game.
+// 0, or StatusLooksWrong when the check finds something that would look wrong in the game.
 quell::Result<int> Run(const Options& options, std::FILE* out);
 
 }  // namespace spriteinfo
