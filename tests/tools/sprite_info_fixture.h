@@ -44,9 +44,10 @@ class SpriteInfo : public testing::Test {
         std::string err;
     };
 
-    // Runs the program with these arguments, capturing both output streams.
-    Outcome Run(const std::vector<std::string>& args) const {
-        std::string command = quote(SPRITE_INFO_PROGRAM);
+    // Runs the program with these arguments, capturing both output streams; `shellPrefix` goes
+    // before the program on the shell's command line (limits, a wrapper).
+    Outcome Run(const std::vector<std::string>& args, const std::string& shellPrefix = "") const {
+        std::string command = shellPrefix + quote(SPRITE_INFO_PROGRAM);
         for (const std::string& arg : args) {
             command += " " + quote(arg);
         }

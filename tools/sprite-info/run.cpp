@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <span>
 
 #include "aseprite/aseprite.h"
@@ -11,25 +10,30 @@
 #include "common/format.h"
 #include "json.h"
 #include "listing.h"
+#include "output_target.h"
 #include "png_file.h"
+#include "replace_file.h"
 #include "sheet.h"
 
 namespace spriteinfo {
 namespace {
 
-quell::Status writeBytes(const std::string& path, std::span<const uint8_t> bytes) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                         &std::fclose);
-    if (!file) {
-        return quell::Fail(
-            quell::Format("cannot write %s: %s", path.c_str(), std::strerror(errno)));
+// Every output file goes through the same rules and the same replacement, checked as late as
+// possible so that nothing can take the output's place in between.
+quell::Status writeOutput(const Options& options, OutputKind kind, std::span<const uint8_t> bytes) {
+    if (auto allowed = CheckOutputTarget(options.outputFile, kind, options.spriteFile); !allowed) {
+        return allowed;
     }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        std::fclose(file.release()) != 0) {
-        return quell::Fail(
-            quell::Format("cannot write %s: %s", path.c_str(), std::strerror(errno)));
+    return ReplaceFile(options.outputFile, bytes);
+}
+
+quell::Status writePng(const Options& options, const aseprite::Picture& picture) {
+    auto png = EncodePng(picture);
+    if (!png) {
+        return quell::Fail(quell::Error::Wrap(
+            quell::Format("cannot write %s: ", options.outputFile.c_str()), png.error()));
     }
-    return {};
+    return writeOutput(options, OutputPng, *png);
 }
 
 quell::Status print(std::FILE* out, const std::string& text) {
@@ -57,15 +61,15 @@ quell::Status produce(const aseprite::File& file, const Options& options, std::F
             return print(out, Json(file));
         case ModeFramePng:
             return file.GetFrameImage(options.frameIndex).and_then([&](const aseprite::Picture& p) {
-                return WritePng(p, options.outputFile);
+                return writePng(options, p);
             });
         case ModeFrameRaw:
             return file.GetFrameImage(options.frameIndex).and_then([&](const aseprite::Picture& p) {
-                return writeBytes(options.outputFile, p.Pixels);
+                return writeOutput(options, OutputRaw, p.Pixels);
             });
         case ModeSheet:
             return Sheet(file, options.sheetScale).and_then([&](const aseprite::Picture& p) {
-                return WritePng(p, options.outputFile);
+                return writePng(options, p);
             });
         case ModeCheck:
         case ModeHelp:
