@@ -172,6 +172,10 @@ TEST_P(Failures, ExitWithTheirStatusAndTheReason) {
     Write("cut.aseprite", {1, 2, 3});
     Write("empty.aseprite", sw::WriteSprite({.width = 0, .height = 2, .frames = {{}}}));
     Write("none.aseprite", sw::WriteSprite({.width = 2, .height = 2}));
+    Write("one.aseprite", sw::WriteSprite({.width = 2, .height = 2, .frames = {{}}}));
+    Write("zero.aseprite", {});
+    Write("picture.aseprite", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
+    Write("notes.aseprite", sw::Bytes(200, 'x'));
     std::vector<std::string> args;
     for (std::string arg : c.args) {
         for (const auto& [from, to] : {std::pair{"{sprite}"s, sprite}, {"{dir}"s, Path("")}}) {
@@ -203,15 +207,35 @@ INSTANTIATE_TEST_SUITE_P(
                     {"{dir}missing.aseprite"},
                     "failed to read file: open {dir}missing.aseprite: No such file or directory",
                     false},
-        FailureCase{
-            "BrokenFile", {"{dir}cut.aseprite"}, "failed to read header: unexpected EOF", false},
+        FailureCase{"BrokenFile",
+                    {"{dir}cut.aseprite"},
+                    "{dir}cut.aseprite: too short for an Aseprite sprite (failed to read header: "
+                    "unexpected EOF)",
+                    false},
+        FailureCase{"EmptyFile", {"{dir}zero.aseprite"}, "{dir}zero.aseprite: an empty file", false},
+        FailureCase{"Picture",
+                    {"--json", "{dir}picture.aseprite"},
+                    "{dir}picture.aseprite: a PNG picture, not an Aseprite sprite",
+                    false},
+        FailureCase{"NoSignatureKnown",
+                    {"{dir}notes.aseprite"},
+                    "{dir}notes.aseprite: not an Aseprite sprite (invalid magic number: 7878)",
+                    false},
         FailureCase{"FrameOutOfRange",
                     {"--frame", "2", "--raw", "{dir}out", "{sprite}"},
-                    "frame index 2 out of range",
+                    "frame 2 is out of range: {dir}good.aseprite has frames 0 to 1",
                     false},
         FailureCase{"NegativeFrame",
                     {"--frame", "-1", "--png", "{dir}out.png", "{sprite}"},
-                    "frame index -1 out of range",
+                    "frame -1 is out of range: {dir}good.aseprite has frames 0 to 1",
+                    false},
+        FailureCase{"FrameOfAOneFrameFile",
+                    {"--frame", "1", "--png", "{dir}out.png", "{dir}one.aseprite"},
+                    "frame 1 is out of range: {dir}one.aseprite has frame 0 only",
+                    false},
+        FailureCase{"FrameOfAFileWithoutFrames",
+                    {"--frame", "0", "--png", "{dir}out.png", "{dir}none.aseprite"},
+                    "frame 0 is out of range: {dir}none.aseprite has no frames",
                     false},
         FailureCase{"UnwritableOutput",
                     {"--frame", "0", "--raw", "{dir}no/such/dir/out", "{sprite}"},
@@ -261,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                     2},
         FailureCase{"CheckOfBrokenFile",
                     {"--check", "{dir}cut.aseprite"},
-                    "failed to read header: unexpected EOF",
+                    "{dir}cut.aseprite: too short for an Aseprite sprite (failed to read header: "
+                    "unexpected EOF)",
                     false,
                     2},
         FailureCase{"CheckOfMissingFileForScripts",

@@ -14,6 +14,7 @@
 #include "png_file.h"
 #include "replace_file.h"
 #include "sheet.h"
+#include "sprite_load.h"
 
 namespace spriteinfo {
 namespace {
@@ -53,6 +54,26 @@ quell::Result<int> check(const aseprite::File& file, const Options& options, std
     return print(out, text).map([&] { return report.LooksWrong() ? StatusLooksWrong : 0; });
 }
 
+// The reader's own message does not say which frames there are.
+quell::Result<aseprite::Picture> framePicture(const aseprite::File& file, const Options& options) {
+    const auto count = static_cast<int64_t>(file.Frames.size());
+    const int64_t index = options.frameIndex;
+    if (index >= 0 && index < count) {
+        return file.GetFrameImage(index);
+    }
+    const char* sprite = options.spriteFile.c_str();
+    const auto frame = static_cast<long long>(index);
+    if (count == 0) {
+        return quell::Fail(quell::Format("frame %lld is out of range: %s has no frames", frame, sprite));
+    }
+    if (count == 1) {
+        return quell::Fail(
+            quell::Format("frame %lld is out of range: %s has frame 0 only", frame, sprite));
+    }
+    return quell::Fail(quell::Format("frame %lld is out of range: %s has frames 0 to %lld", frame,
+                                     sprite, static_cast<long long>(count - 1)));
+}
+
 quell::Status produce(const aseprite::File& file, const Options& options, std::FILE* out) {
     switch (options.mode) {
         case ModeListing:
@@ -60,11 +81,11 @@ quell::Status produce(const aseprite::File& file, const Options& options, std::F
         case ModeJson:
             return print(out, Json(file));
         case ModeFramePng:
-            return file.GetFrameImage(options.frameIndex).and_then([&](const aseprite::Picture& p) {
+            return framePicture(file, options).and_then([&](const aseprite::Picture& p) {
                 return writePng(options, p);
             });
         case ModeFrameRaw:
-            return file.GetFrameImage(options.frameIndex).and_then([&](const aseprite::Picture& p) {
+            return framePicture(file, options).and_then([&](const aseprite::Picture& p) {
                 return writeOutput(options, OutputRaw, p.Pixels);
             });
         case ModeSheet:
@@ -84,7 +105,7 @@ quell::Result<int> Run(const Options& options, std::FILE* out) {
     if (options.mode == ModeHelp) {
         return print(out, Usage).map([] { return 0; });
     }
-    auto file = aseprite::LoadFile(options.spriteFile);
+    auto file = LoadSprite(options.spriteFile);
     if (!file) {
         return quell::Fail(file.error());
     }
