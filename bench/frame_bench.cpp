@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include <SDL.h>
 #include <time.h>
 
+#include "bench_arguments.h"
 #include "bench_clock.h"
 #include "engine/frame_loop.h"
 #include "engine/game_loop.h"
@@ -52,6 +54,13 @@ constexpr double frameBudgetMs = 1000.0 / 60.0;
 // Frames between two resets of the scene: short enough that no dying orc is removed and no orc
 // reaches the soldier, so every frame shows the crowd it is labelled with.
 constexpr int framesPerScene = 30;
+
+// The crowds measured, each against the floor.
+constexpr std::array crowds = {0, 10, 100, 1000};
+
+constexpr const char* usage =
+    "usage: frame_bench [ASSETS_DIR] [--frames N] [--orcs 0|10|100|1000]\n"
+    "       frame_bench [ASSETS_DIR] [--frames N] --present [--hold]\n";
 
 struct Figures {
     double medianMs = 0;
@@ -303,21 +312,28 @@ void presentInWindow(game::Game& game, engine::Image& screen, int frames, bool h
 
 int main(int argc, char** argv) {
     fs::path assets = "assets";
+    bool assetsGiven = false;
     int frames = 600;
     int onlyOrcs = -1;  // --orcs N: that crowd alone (for profiling)
     bool present = false, hold = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) {
-            frames = std::max(std::atoi(argv[++i]), framesPerScene);
-        } else if (arg == "--orcs" && i + 1 < argc) {
-            onlyOrcs = std::max(std::atoi(argv[++i]), 0);
+    bench::Arguments args(argc, argv, "frame_bench", usage);
+    while (args.Next()) {
+        const std::string arg = args.Word();
+        if (arg == "--frames") {
+            frames = args.NumberAfter(arg, framesPerScene);
+        } else if (arg == "--orcs") {
+            onlyOrcs = args.NumberAfter(arg, 0);
+            if (std::find(crowds.begin(), crowds.end(), onlyOrcs) == crowds.end()) {
+                args.Refuse("--orcs must be one of the crowds measured: 0, 10, 100 or 1000");
+            }
         } else if (arg == "--present") {
             present = true;
         } else if (arg == "--hold") {
             hold = true;
         } else {
+            args.MustBeAName(assetsGiven, "assets folder");
             assets = arg;
+            assetsGiven = true;
         }
     }
     const fs::path work = workingCopy(fs::absolute(assets));
@@ -347,7 +363,7 @@ int main(int argc, char** argv) {
                 frames, bench::ClockName(), frameBudgetMs);
     measure(*game, framesPerScene, backgroundOnly);  // warm-up
     std::vector<double> allFloorSamples;
-    for (int orcs : {0, 10, 100, 1000}) {
+    for (int orcs : crowds) {
         if (onlyOrcs >= 0 && orcs != onlyOrcs) {
             continue;
         }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_arguments.h"
 #include "bench_clock.h"
 #include "engine/game_loop.h"
 #include "engine/image.h"
@@ -69,13 +70,17 @@ void report(const char* name, std::vector<Sample> samples) {
 
 int main(int argc, char** argv) {
     fs::path assets = "assets";
+    bool assetsGiven = false;
     int ticks = 3600;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--ticks" && i + 1 < argc) {
-            ticks = std::max(std::atoi(argv[++i]), 1);
+    bench::Arguments args(argc, argv, "hitch_bench", "usage: hitch_bench [ASSETS_DIR] [--ticks N]\n");
+    while (args.Next()) {
+        const std::string arg = args.Word();
+        if (arg == "--ticks") {
+            ticks = args.NumberAfter(arg, 1);
         } else {
+            args.MustBeAName(assetsGiven, "assets folder");
             assets = arg;
+            assetsGiven = true;
         }
     }
     assets = fs::absolute(assets);

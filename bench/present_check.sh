@@ -10,15 +10,25 @@
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath -m "${1:-$repo/build/release}")
+build=$(realpath -m -- "${1:-$repo/build/release}")
 frames=${2:-600}
-out=$(realpath -m "${3:-$repo/build/present}")
+out=$(realpath -m -- "${3:-$repo/build/present}")
 bench="$build/bench/frame_bench"
 
 die() {
     echo "present_check: $*" >&2
     exit 1
 }
+refuse() {
+    echo "present_check: $1" >&2
+    echo "usage: bench/present_check.sh [BUILD_DIR] [FRAMES] [OUT_DIR]" >&2
+    exit 2
+}
+[ $# -le 3 ] || refuse "too many arguments"
+for arg in "$@"; do
+    [[ $arg != -* ]] || refuse "unknown option $arg"
+done
+[[ $frames =~ ^[1-9][0-9]*$ ]] || refuse "FRAMES is a whole number above 0, not \"$frames\""
 for tool in Xvfb import compare; do
     command -v "$tool" >/dev/null || die "$tool is not installed"
 done

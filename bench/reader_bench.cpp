@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "aseprite/aseprite.h"
+#include "bench_arguments.h"
 #include "sprite_writer.h"
 
 namespace sw = spritewriter;
@@ -327,12 +328,18 @@ int loadAndComposeOnce(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--load-and-compose") == 0) {
+    constexpr const char* heapProfileUsage = "       reader_bench --load-and-compose FILE\n";
+    if (argc >= 2 && std::strcmp(argv[1], "--load-and-compose") == 0) {
+        if (argc != 3) {
+            std::fprintf(stderr, "reader_bench: --load-and-compose needs one FILE\n"
+                                 "usage: reader_bench --load-and-compose FILE\n");
+            return 2;
+        }
         return loadAndComposeOnce(argv[2]);
     }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
+    if (bench::RefuseLeftOver(argc, argv, heapProfileUsage)) {
+        return 2;
     }
     registerCases();
     RatioReporter reporter;

@@ -14,7 +14,7 @@
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath -m "${1:-$repo/build/release}")
+build=$(realpath -m -- "${1:-$repo/build/release}")
 runs=${2:-5}
 seconds=${3:-20}
 rounds=${4:-3}
@@ -25,6 +25,17 @@ die() {
     echo "startup_cpu: $*" >&2
     exit 1
 }
+refuse() {
+    echo "startup_cpu: $1" >&2
+    echo "usage: bench/startup_cpu.sh [BUILD_DIR] [RUNS] [SECONDS] [ROUNDS]" >&2
+    exit 2
+}
+[ $# -le 4 ] || refuse "too many arguments"
+[[ ${1:-} != -* ]] || refuse "unknown option $1"
+for count in "$runs" "$seconds" "$rounds"; do
+    [[ $count =~ ^[1-9][0-9]*$ ]] ||
+        refuse "RUNS, SECONDS and ROUNDS are whole numbers above 0, not \"$count\""
+done
 for tool in Xvfb xdotool cc /usr/bin/time; do
     command -v "$tool" >/dev/null || die "$tool is not installed"
 done
