@@ -139,8 +139,9 @@ int main(int argc, char** argv) {
     game->spawnInterval = spawnIntervalFloor;
     auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
 
-    std::printf("%10s %8s %12s %6s %8s %12s\n", "tick", "RSS MB", "us per tick", "orcs", "killed",
-                "by the sword");
+    // One word a column, so that no heading seems to stand over its neighbours' numbers too.
+    std::printf("%10s %8s %12s %6s %8s %12s\n", "tick", "RSS_MB", "us_per_tick", "orcs", "killed",
+                "by_sword");
     std::printf("%10d %8.1f %12s %6zu %8d %12d\n", 0, residentMegabytes(), "-", game->orcs.size(),
                 0, 0);
     auto since = std::chrono::steady_clock::now();
