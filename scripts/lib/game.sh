@@ -33,6 +33,12 @@ wait_for_first_frame() {
     "$1" wait-pixel $(($2 + 620)) $(($3 + 970)) 00ff00 "$4"
 }
 
+# window_part SCREENSHOT OUT [X Y]: the game window's part of a screenshot of the whole screen, the
+# window being at X,Y (by default where it opens).
+window_part() {
+    convert "$1" -crop "${game_width}x$game_height+${3:-$window_x}+${4:-$window_y}" +repage "$2"
+}
+
 # build_xprobe OUT: compiles the probe into OUT, for a script that has no build of its own.
 build_xprobe() {
     local probe_source

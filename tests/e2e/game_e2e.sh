@@ -87,8 +87,7 @@ cp "$work/game.err" "$out/game.err"
 
 # The window's part of a screenshot, and its raw RGB bytes for pixel look-ups.
 crop_window() {
-    convert "$work/$1-root.png" -crop "${game_width}x$game_height+$window_x+$window_y" +repage \
-        "$out/$1.png"
+    window_part "$work/$1-root.png" "$out/$1.png"
     convert "$out/$1.png" -depth 8 "rgb:$work/$1.rgb"
 }
 pixel() { # image x y: "r g b"

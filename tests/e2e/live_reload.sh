@@ -71,8 +71,7 @@ has_lines() { [ "$(lines_logged)" -ge "$1" ]; }
 wait_for_lines() { wait_until "$2" has_lines "$1"; }
 shot() { # NAME: the window's part of the screen, in OUTPUT_DIR
     import -window root "$work/$1-root.png"
-    convert "$work/$1-root.png" -crop "${game_width}x$game_height+$window_x+$window_y" +repage \
-        "$out/$1.png"
+    window_part "$work/$1-root.png" "$out/$1.png"
 }
 count() { # NAME COLOUR: pixels of exactly that colour in the screenshot
     convert "$out/$1.png" -depth 8 -format %c histogram:info:- |
