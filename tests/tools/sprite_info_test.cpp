@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "aseprite/aseprite.h"
+#include "file_kind.h"
 #include "json.h"
 #include "png_reader.h"
 #include "sheet.h"
@@ -309,6 +310,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "--scale must be 1 to 4",
                     true}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// What a file looks like decides both the message for a file that is not a sprite and which
+// existing files an output may replace, so a near miss must not count as a match.
+TEST(FileKind, TellsFormatsByTheirFirstBytes) {
+    const sw::Bytes sprite = sw::WriteSprite({.width = 1, .height = 1});
+    const std::vector<std::pair<std::string, std::string_view>> cases = {
+        {"", spriteinfo::KindEmpty},
+        {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, spriteinfo::KindPng},
+        {"\x89PNG\r\n"s, ""},  // cut short
+        {std::string(sprite.begin(), sprite.end()), spriteinfo::KindSprite},
+        {"\xE0\xA5", ""},  // the sprite's magic number, but not at byte 4
+        {"GIF89a", "a GIF picture"},
+        {"\xFF\xD8\xFF\xE0", "a JPEG picture"},
+        {"ID3\x04", "an MP3 sound"},
+        {"\xFF\xFB\x90\x00", "an MP3 sound"},  // a frame without a tag: MPEG-1 layer III
+        {"\xFF\xF1\x50\x80", ""},              // the same sync with layer bits 00: AAC, not MP3
+        {"RIFF\x24\0\0\0WAVEfmt "s, "a WAV sound"},
+        {"RIFF\x24\0\0\0WEBPVP8 "s, "a WebP picture"},
+        {"OggS\0\x02", "an Ogg stream"},
+        {"PK\x03\x04", "a ZIP archive"},
+        {"keep this file\n", ""},
+    };
+    for (const auto& [bytes, kind] : cases) {
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        EXPECT_EQ(spriteinfo::KindOfBytes({data, bytes.size()}), kind) << testing::PrintToString(bytes);
+    }
+}
 
 aseprite::File sixFrames(std::vector<sw::TagSpec> tags) {
     std::vector<sw::FrameSpec> frames(6);
