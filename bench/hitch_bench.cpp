@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     fs::path assets = "assets";
     bool assetsGiven = false;
     int ticks = 3600;
-    bench::Arguments args(argc, argv, "hitch_bench", "usage: hitch_bench [ASSETS_DIR] [--ticks N]\n");
+    bench::Arguments args(argc, argv, "hitch_bench",
+                          "usage: hitch_bench [ASSETS_DIR] [--ticks N]\n");
     while (args.Next()) {
         const std::string arg = args.Word();
         if (arg == "--ticks") {

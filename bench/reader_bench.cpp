@@ -331,8 +331,9 @@ int main(int argc, char** argv) {
     constexpr const char* heapProfileUsage = "       reader_bench --load-and-compose FILE\n";
     if (argc >= 2 && std::strcmp(argv[1], "--load-and-compose") == 0) {
         if (argc != 3) {
-            std::fprintf(stderr, "reader_bench: --load-and-compose needs one FILE\n"
-                                 "usage: reader_bench --load-and-compose FILE\n");
+            std::fprintf(stderr,
+                         "reader_bench: --load-and-compose needs one FILE\n"
+                         "usage: reader_bench --load-and-compose FILE\n");
             return 2;
         }
         return loadAndComposeOnce(argv[2]);

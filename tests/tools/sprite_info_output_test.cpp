@@ -108,8 +108,8 @@ TEST_P(Outputs, ChangeNoFileButTheirOwnOutput) {
         args.push_back(substituted(arg, dirText));
     }
     const auto before = Contents(dir);
-    fs::permissions(dir / "locked", fs::perms::owner_write | fs::perms::group_write |
-                                        fs::perms::others_write,
+    fs::permissions(dir / "locked",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const Outcome result = Run(args, PrefixFor(c.limit));
     fs::permissions(dir / "locked", fs::perms::owner_write, fs::perm_options::add);

@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "{dir}cut.aseprite: too short for an Aseprite sprite (failed to read header: "
                     "unexpected EOF)",
                     false},
-        FailureCase{"EmptyFile", {"{dir}zero.aseprite"}, "{dir}zero.aseprite: an empty file", false},
+        FailureCase{
+            "EmptyFile", {"{dir}zero.aseprite"}, "{dir}zero.aseprite: an empty file", false},
         FailureCase{"Picture",
                     {"--json", "{dir}picture.aseprite"},
                     "{dir}picture.aseprite: a PNG picture, not an Aseprite sprite",
@@ -334,7 +335,8 @@ TEST(FileKind, TellsFormatsByTheirFirstBytes) {
     };
     for (const auto& [bytes, kind] : cases) {
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        EXPECT_EQ(spriteinfo::KindOfBytes({data, bytes.size()}), kind) << testing::PrintToString(bytes);
+        EXPECT_EQ(spriteinfo::KindOfBytes({data, bytes.size()}), kind)
+            << testing::PrintToString(bytes);
     }
 }
 

@@ -77,8 +77,9 @@ Summary paletteSummary(Cursor& c) {
     uint32_t size = 0, first = 0, last = 0;
     auto status =
         c.Read(size).and_then([&] { return c.Read(first); }).and_then([&] { return c.Read(last); });
-    return status.map(
-        [&] { return quell::Format("%s, entries %u-%u", Counted(size, "colour").c_str(), first, last); });
+    return status.map([&] {
+        return quell::Format("%s, entries %u-%u", Counted(size, "colour").c_str(), first, last);
+    });
 }
 
 Summary oldPaletteSummary(Cursor& c) {
@@ -144,8 +145,10 @@ Summary tilesetSummary(Cursor& c) {
                       .and_then([&] { return c.Read(tiles); })
                       .and_then([&] { return c.Read(width); })
                       .and_then([&] { return c.Read(height); });
-    return status.map(
-        [&] { return quell::Format("tileset %u: %s of %ux%u", id, Counted(tiles, "tile").c_str(), width, height); });
+    return status.map([&] {
+        return quell::Format("tileset %u: %s of %ux%u", id, Counted(tiles, "tile").c_str(), width,
+                             height);
+    });
 }
 
 struct ChunkKind {

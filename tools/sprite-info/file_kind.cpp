@@ -24,14 +24,14 @@ using namespace std::string_view_literals;
 // The ones an artist's folder is likely to hold next to a sprite, the game's own formats first.
 constexpr std::array signatures = {
     Signature{4, "\xE0\xA5"sv, KindSprite},  // the header's magic number, 0xA5E0 little-endian
-    Signature{0, "\x89PNG\r\n\x1A\n"sv, KindPng},
-    Signature{0, "ID3"sv, "an MP3 sound"},
-    Signature{0, "GIF8"sv, "a GIF picture"},
-    Signature{0, "\xFF\xD8\xFF"sv, "a JPEG picture"},
-    Signature{8, "WEBP"sv, "a WebP picture"},
-    Signature{8, "WAVE"sv, "a WAV sound"},
-    Signature{0, "OggS"sv, "an Ogg stream"},
-    Signature{0, "PK\x03\x04"sv, "a ZIP archive"},
+    Signature{0, "\x89PNG\r\n\x1A\n"sv, KindPng},      // the background is one
+    Signature{0, "ID3"sv, "an MP3 sound"},             // an ID3 tag before the first frame
+    Signature{0, "GIF8"sv, "a GIF picture"},           // GIF87a and GIF89a
+    Signature{0, "\xFF\xD8\xFF"sv, "a JPEG picture"},  // start of image, then any marker
+    Signature{8, "WEBP"sv, "a WebP picture"},          // in a RIFF container
+    Signature{8, "WAVE"sv, "a WAV sound"},             // in a RIFF container
+    Signature{0, "OggS"sv, "an Ogg stream"},           // the first page's header
+    Signature{0, "PK\x03\x04"sv, "a ZIP archive"},     // its first entry's header
 };
 
 bool matches(std::span<const uint8_t> start, const Signature& signature) {

@@ -42,8 +42,7 @@ std::string frameLines(const aseprite::Frame& frame, size_t index) {
         "Frame %zu: %u ms, %s (BytesInFrame %u, MagicNumber 0x%04x, OldChunks %u, "
         "NewChunks %u)\n",
         index, h.Duration, Counted(static_cast<long long>(frame.Chunks.size()), "chunk").c_str(),
-        h.BytesInFrame, h.MagicNumber, h.OldChunks,
-        h.NewChunks);
+        h.BytesInFrame, h.MagicNumber, h.OldChunks, h.NewChunks);
     for (const aseprite::Chunk& chunk : frame.Chunks) {
         const std::string name(ChunkTypeName(chunk.Type));
         const std::string summary = ChunkSummary(chunk);
@@ -68,11 +67,10 @@ std::string tagLines(const std::vector<aseprite::Tag>& tags) {
 
 std::string Listing(const aseprite::File& file, const std::string& path) {
     const aseprite::Header& h = file.Header;
-    std::string text =
-        quell::Format("%s: %ux%u pixels, %u bits per pixel, %s, %s\n\n", path.c_str(), h.Width,
-                      h.Height, h.ColorDepth,
-                      Counted(static_cast<long long>(file.Frames.size()), "frame").c_str(),
-                      Counted(static_cast<long long>(file.Tags.size()), "tag").c_str());
+    std::string text = quell::Format(
+        "%s: %ux%u pixels, %u bits per pixel, %s, %s\n\n", path.c_str(), h.Width, h.Height,
+        h.ColorDepth, Counted(static_cast<long long>(file.Frames.size()), "frame").c_str(),
+        Counted(static_cast<long long>(file.Tags.size()), "tag").c_str());
     text += headerLines(h) + "\n";
     for (size_t i = 0; i < file.Frames.size(); ++i) {
         text += frameLines(file.Frames[i], i) + "\n";

@@ -14,7 +14,8 @@ namespace {
 
 int fail(const spriteinfo::FailureReport& report, const std::string& message,
          const std::string* file, bool withUsage) {
-    std::fprintf(stderr, "sprite-info: %s\n%s", message.c_str(), withUsage ? spriteinfo::Usage : "");
+    std::fprintf(stderr, "sprite-info: %s\n%s", message.c_str(),
+                 withUsage ? spriteinfo::Usage : "");
     if (report.json) {
         std::fputs(spriteinfo::CheckErrorJson(file, message).c_str(), stdout);
     }

@@ -17,8 +17,8 @@ tl::unexpected<quell::Error> failed(png_image& image) {
 
 quell::Result<std::vector<uint8_t>> EncodePng(const aseprite::Picture& picture) {
     if (picture.Width <= 0 || picture.Height <= 0) {
-        return quell::Fail(quell::Format("a PNG of %dx%d pixels is not possible", picture.Width,
-                                         picture.Height));
+        return quell::Fail(
+            quell::Format("a PNG of %dx%d pixels is not possible", picture.Width, picture.Height));
     }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

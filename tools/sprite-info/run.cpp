@@ -64,7 +64,8 @@ quell::Result<aseprite::Picture> framePicture(const aseprite::File& file, const 
     const char* sprite = options.spriteFile.c_str();
     const auto frame = static_cast<long long>(index);
     if (count == 0) {
-        return quell::Fail(quell::Format("frame %lld is out of range: %s has no frames", frame, sprite));
+        return quell::Fail(
+            quell::Format("frame %lld is out of range: %s has no frames", frame, sprite));
     }
     if (count == 1) {
         return quell::Fail(
