@@ -39,7 +39,7 @@ constexpr RangeTag rangeTags[] = {
     {orcDeathTag, &Orc::deathFrameStart, &Orc::deathFrameEnd},
 };
 
-// A drawable image of a composed frame; null only if the framework cannot make one.
+// A drawable image of a composed frame.
 std::unique_ptr<engine::Image> imageOf(const aseprite::Picture& picture) {
     return engine::Image::FromPicture(picture.Width, picture.Height, picture.Pixels);
 }
