@@ -17,7 +17,6 @@ namespace {
 
 constexpr double patrolReach = 150;  // either side of where it was made; nothing walks it
 constexpr double hurtSeconds = 0.5;
-constexpr double deathSeconds = 3.0;
 constexpr double knockbackSpeed = 30;  // pixels per tick right after a hit
 constexpr double knockbackDecay = 0.9;
 
