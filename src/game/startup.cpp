@@ -19,8 +19,6 @@ namespace {
 constexpr std::array<const char*, soldierAnimations.size()> reportedNames = {
     "Idle", "Walk", "Attack01", "Hurt", "Death"};
 
-constexpr double firstOrcX = 300;
-
 void setStartValues(Game& game) {
     game.currentFrame = game.idleFrameStart;
     game.frameDuration = animationFrameSeconds;
