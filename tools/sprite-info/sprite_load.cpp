@@ -15,10 +15,10 @@ std::string whatItIs(const std::string& path, const quell::Error& error) {
     if (!kind.empty() && kind != KindSprite) {
         return std::string(kind) + ", not an Aseprite sprite";
     }
-    if (error.Is(aseprite::ErrorInvalidMagic)) {
+    if (error.Kind() == aseprite::ErrorInvalidMagic) {
         return "not an Aseprite sprite (" + error.Text() + ")";
     }
-    if (error.Is(aseprite::ErrorReadHeader)) {
+    if (error.Kind() == aseprite::ErrorReadHeader) {
         return "too short for an Aseprite sprite (" + error.Text() + ")";
     }
     return error.Text();
@@ -28,7 +28,7 @@ std::string whatItIs(const std::string& path, const quell::Error& error) {
 
 quell::Result<aseprite::File> LoadSprite(const std::string& path) {
     auto file = aseprite::LoadFile(path);
-    if (file || file.error().Is(aseprite::ErrorReadFile)) {
+    if (file || file.error().Kind() == aseprite::ErrorReadFile) {
         return file;
     }
     return quell::Fail(path + ": " + whatItIs(path, file.error()));
