@@ -339,6 +339,7 @@ const scenarios = {
     const page = await openPage(cdp, { touch: true });
     await waitFor(cdp, firstFrame, 60, "the first frame");
     const prompt = await evaluate(cdp, "document.getElementById('notice-line').textContent");
+    const whilePlaying = await evaluate(cdp, layout);  // the end takes the controls away
     // The keys the controls hold at each step: [step, key events since the last step].
     const steps = [];
     const step = async (name) => steps.push([name, await evaluate(cdp, "window.syntheticKeys.splice(0)")]);
@@ -359,7 +360,7 @@ const scenarios = {
     await step("both lifted");
     const afterTaps = await evaluate(cdp, "document.getElementById('notice-line').textContent");
     const result = await findings(cdp, page,
-      { steps, prompt, afterTaps, ...(await untilEnded(cdp, 300, "touch-ended.png")) });
+      { steps, prompt, afterTaps, layout: whilePlaying, ...(await untilEnded(cdp, 300, "touch-ended.png")) });
     await tap(cdp, "#play-again");
     await waitFor(cdp, newGame, 60, "a new game after a tap on Play again");
     result.afterPlayAgain = await evaluate(cdp, pageState);
