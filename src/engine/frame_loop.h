@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "common/error.h"
 #include "engine/controllers.h"
@@ -33,11 +34,13 @@ struct FrameLoop {
 quell::Status DrawFrame(Playable& game, Window& window, std::unique_ptr<Image>& screen);
 
 // The frame's events, the ticks real time asks for since the last frame, and one drawn and
-// presented screen. False when the window is being closed.
-quell::Result<bool> RunFrame(FrameLoop& loop);
+// presented screen. The end of the run once the window is being closed or a tick ended the game;
+// nothing more is drawn then.
+quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop);
 
-// Runs frames until the window is closed (no error) or a tick or the platform fails (that error).
-// One definition per platform: run_frames_desktop.cpp, run_frames_browser.cpp.
-quell::Status RunFrames(Playable& game, Window& window);
+// Runs frames until the window is closed or the game is over (which of the two), or until a tick
+// or the platform fails (that error). One definition per platform: run_frames_desktop.cpp,
+// run_frames_browser.cpp.
+quell::Result<RunEnd> RunFrames(Playable& game, Window& window);
 
 }  // namespace engine::detail

@@ -106,13 +106,13 @@ FrameLoop::FrameLoop(Playable& game, Window& window)
       clock(SDL_GetPerformanceFrequency(), TicksPerSecond),
       lastCounted(SDL_GetPerformanceCounter()) {}
 
-quell::Result<bool> RunFrame(FrameLoop& loop) {
+quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     auto events = handleEvents(loop.window, loop.controllers);
     if (!events) {
         return quell::Fail(events.error());
     }
     if (events->closing) {
-        return false;
+        return RunEnd::WindowClosed;
     }
     // A switch can block for a while (a display or a window manager taking its time) and
     // shows nothing meanwhile: the game pauses across it, rather than jumping ahead or
@@ -120,8 +120,12 @@ quell::Result<bool> RunFrame(FrameLoop& loop) {
     loop.lastCounted += events->switchingCounts;
     const uint64_t now = SDL_GetPerformanceCounter();
     for (int ticks = loop.clock.TicksDue(now - loop.lastCounted); ticks > 0; --ticks) {
-        if (auto status = loop.game.Update(); !status) {
-            return quell::Fail(status.error());
+        const auto tick = loop.game.Update();
+        if (!tick) {
+            return quell::Fail(tick.error());
+        }
+        if (*tick == Tick::GameOver) {
+            return RunEnd::GameOver;
         }
         // A playback failure noted during a catch-up run ends the loop before the next tick.
         if (auto audio = CheckAudioOutput(); !audio) {
@@ -133,7 +137,7 @@ quell::Result<bool> RunFrame(FrameLoop& loop) {
         return quell::Fail(shown.error());
     }
     loop.controllerSubsystem.StartOnce();
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace detail
@@ -147,7 +151,7 @@ void SetWindowTitle(const std::string& title) {
     settings().title = title;
 }
 
-quell::Status RunGame(Playable& game) {
+quell::Result<RunEnd> RunGame(Playable& game) {
     detail::QuitSdlAtExit();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return quell::Fail(quell::Format("Cannot start SDL's video: %s", SDL_GetError()));
@@ -157,10 +161,10 @@ quell::Status RunGame(Playable& game) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return quell::Fail(window.error());
     }
-    const quell::Status status = detail::RunFrames(game, *window);
+    const quell::Result<RunEnd> end = detail::RunFrames(game, *window);
     detail::CloseWindow(*window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return status;
+    return end;
 }
 
 }  // namespace engine

@@ -12,11 +12,17 @@ namespace engine {
 
 inline constexpr int TicksPerSecond = 60;
 
+// What one tick tells the loop: go on, or the game is over and the loop stops at once.
+enum class Tick { GoesOn, GameOver };
+
+// Why a run ended without an error.
+enum class RunEnd { WindowClosed, GameOver };
+
 // The game object the loop drives.
 class Playable {
   public:
     virtual ~Playable() = default;
-    virtual quell::Status Update() = 0;
+    virtual quell::Result<Tick> Update() = 0;
     virtual void Draw(Image& screen) = 0;
     virtual std::pair<int, int> Layout(int outsideWidth, int outsideHeight) = 0;
 };
@@ -24,7 +30,8 @@ class Playable {
 void SetWindowSize(int width, int height);
 void SetWindowTitle(const std::string& title);
 
-// Opens the window and runs until it is closed (no error) or the platform fails (that error).
-quell::Status RunGame(Playable& game);
+// Opens the window and runs until it is closed or the game is over (which of the two), or until
+// the game or the platform fails (that error). The window is closed before it returns.
+quell::Result<RunEnd> RunGame(Playable& game);
 
 }  // namespace engine

@@ -22,18 +22,18 @@ double secondsSince(uint64_t start) {
 
 }  // namespace
 
-quell::Status RunFrames(Playable& game, Window& window) {
+quell::Result<RunEnd> RunFrames(Playable& game, Window& window) {
     const double refreshRate = window.refreshRate > 0 ? window.refreshRate : defaultRefreshRate;
     const double shortestFrame = shortestFrameShare / refreshRate;
     FrameLoop loop(game, window);
     for (;;) {
         const uint64_t frameStart = SDL_GetPerformanceCounter();
-        auto open = RunFrame(loop);
-        if (!open) {
-            return quell::Fail(open.error());
+        auto end = RunFrame(loop);
+        if (!end) {
+            return quell::Fail(end.error());
         }
-        if (!*open) {
-            return {};
+        if (*end) {
+            return **end;
         }
         const double frameSeconds = secondsSince(frameStart);
         if (frameSeconds < shortestFrame) {

@@ -143,15 +143,13 @@ void Game::restartSoldierAnimation() {
     composeSoldierFrame();
 }
 
-void Game::updatePlayerDeath() {
-    if (playerState != PlayerStateDying) {
-        return;
+engine::Tick Game::updatePlayerDeath() {
+    if (playerState != PlayerStateDying || !AdvanceDeathFlashing(*this)) {
+        return engine::Tick::GoesOn;
     }
-    if (AdvanceDeathFlashing(*this)) {
-        engine::Log("Game Over! Player died after killing %lld orcs.",
-                    static_cast<long long>(orcsKilled));
-        engine::ExitProcess(0);
-    }
+    engine::Log("Game Over! Player died after killing %lld orcs.",
+                static_cast<long long>(orcsKilled));
+    return engine::Tick::GameOver;
 }
 
 }  // namespace game

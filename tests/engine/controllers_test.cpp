@@ -71,7 +71,7 @@ class ScriptedPlay : public engine::Playable {
     };
     explicit ScriptedPlay(std::vector<Step> steps) : steps_(std::move(steps)) {}
 
-    quell::Status Update() override { return {}; }
+    quell::Result<engine::Tick> Update() override { return engine::Tick::GoesOn; }
     std::pair<int, int> Layout(int, int) override { return {64, 40}; }
     void Draw(engine::Image&) override {
         constexpr int framesPerStep = 3;
@@ -119,7 +119,7 @@ class ControllerPlayTest : public ::testing::Test {
 // Runs the loop over the script and returns what it logged.
 std::string runLogged(ScriptedPlay& play) {
     ::testing::internal::CaptureStderr();
-    const quell::Status run = engine::RunGame(play);
+    const auto run = engine::RunGame(play);
     std::string logged = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(run) << run.error().Text();
     return logged;
