@@ -1,15 +1,17 @@
 // The run loop: events, then as many fixed ticks as real time asks for, then one drawn and
 // presented frame; what calls each frame is the platform's (frame_loop.h). The events also
-// switch fullscreen and plug game controllers in and out; keyboard and controllers together make
-// the held keys the game reads.
+// switch fullscreen, plug game controllers in and out and tell the game of the window's focus;
+// after them the keyboard and the controllers are read once for the frame's ticks.
 #include "engine/game_loop.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "common/format.h"
 #include "engine/audio_output.h"
+#include "engine/controller_state.h"
 #include "engine/controllers.h"
 #include "engine/frame_loop.h"
 #include "engine/fullscreen.h"
@@ -48,8 +50,24 @@ uint64_t timedFullscreenSwitch(SDL_Window* window) {
     return SDL_GetPerformanceCounter() - start;
 }
 
-// Handles the frame's events and sets the held keys.
-quell::Result<FrameEvents> handleEvents(detail::Window& window, detail::Controllers& controllers) {
+std::optional<WindowChange> windowChange(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return WindowChange::FocusGained;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return WindowChange::FocusLost;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            return WindowChange::Minimised;
+        case SDL_WINDOWEVENT_RESTORED:
+            return WindowChange::Restored;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Handles the frame's events and sets the held keys and the controllers' states.
+quell::Result<FrameEvents> handleEvents(Playable& game, detail::Window& window,
+                                        detail::Controllers& controllers) {
     FrameEvents frame;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -63,9 +81,15 @@ quell::Result<FrameEvents> handleEvents(detail::Window& window, detail::Controll
         if (event.type == SDL_KEYDOWN && detail::AsksForFullscreenSwitch(event.key)) {
             frame.switchingCounts += timedFullscreenSwitch(window.window);
         }
+        if (event.type == SDL_WINDOWEVENT) {
+            if (const auto change = windowChange(event.window)) {
+                game.WindowChanged(*change);
+            }
+        }
         controllers.Handle(event);
     }
-    detail::UpdateHeldKeys(controllers.Held());
+    detail::UpdateHeldKeys();
+    SetConnectedControllers(controllers.States());
     if (auto audio = detail::CheckAudioOutput(); !audio) {
         return quell::Fail(audio.error());
     }
@@ -107,7 +131,7 @@ FrameLoop::FrameLoop(Playable& game, Window& window)
       lastCounted(SDL_GetPerformanceCounter()) {}
 
 quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
-    auto events = handleEvents(loop.window, loop.controllers);
+    auto events = handleEvents(loop.game, loop.window, loop.controllers);
     if (!events) {
         return quell::Fail(events.error());
     }
@@ -162,6 +186,7 @@ quell::Result<RunEnd> RunGame(Playable& game) {
         return quell::Fail(window.error());
     }
     const quell::Result<RunEnd> end = detail::RunFrames(game, *window);
+    SetConnectedControllers({});  // closed with the loop
     detail::CloseWindow(*window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return end;

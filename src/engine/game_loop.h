@@ -18,6 +18,10 @@ enum class Tick { GoesOn, GameOver };
 // Why a run ended without an error.
 enum class RunEnd { WindowClosed, GameOver };
 
+// What became of the game's window, as the platform reports it. Restored follows a minimised or a
+// maximised window back to its size.
+enum class WindowChange { FocusGained, FocusLost, Minimised, Restored };
+
 // The game object the loop drives.
 class Playable {
   public:
@@ -25,6 +29,8 @@ class Playable {
     virtual quell::Result<Tick> Update() = 0;
     virtual void Draw(Image& screen) = 0;
     virtual std::pair<int, int> Layout(int outsideWidth, int outsideHeight) = 0;
+    // Told as the frame's events come, before its ticks; a game that does not care ignores it.
+    virtual void WindowChanged(WindowChange /*change*/) {}
 };
 
 void SetWindowSize(int width, int height);

@@ -9,7 +9,7 @@ Game::Game() = default;
 Game::~Game() = default;
 
 quell::Result<engine::Tick> Game::Update() {
-    handlePlayerInput();      // Space swings, the arrows or A and D walk and turn
+    handlePlayerInput();      // the sword and walking, as controls.cpp binds them
     updatePlayerAnimation();  // the next frame every 0.1 s; ends attacks and the hurt animation
     if (updatePlayerDeath() == engine::Tick::GameOver) {  // the dying soldier's flashing
         return engine::Tick::GameOver;                    // the game-over line is the last

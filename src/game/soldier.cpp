@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "engine/keyboard.h"
 #include "engine/log.h"
 #include "game/animation_clock.h"
 #include "game/character_frame.h"
+#include "game/controls.h"
 #include "game/death_flashing.h"
 #include "game/game.h"
 #include "game/sound.h"
@@ -33,14 +33,6 @@ constexpr Bounds boxArea(double positionX) {
 static_assert(InnerBox(boxArea(0), bodySize, bodySize).y == 676.8);
 static_assert(InnerBox(boxArea(0), swordReach, swordReach).y == 641.8);
 
-bool walkLeftHeld() {
-    return engine::IsKeyPressed(engine::Key::Left) || engine::IsKeyPressed(engine::Key::A);
-}
-
-bool walkRightHeld() {
-    return engine::IsKeyPressed(engine::Key::Right) || engine::IsKeyPressed(engine::Key::D);
-}
-
 }  // namespace
 
 double KeepSoldierOnScreen(double positionX) {
@@ -60,8 +52,7 @@ Bounds SoldierSwordBox(double positionX, bool facingLeft) {
 }
 
 void Game::handlePlayerInput() {
-    if (engine::IsKeyPressed(engine::Key::Space) && !isAttacking &&
-        playerState == PlayerStateAlive) {
+    if (IsActionHeld(Action::Swing) && !isAttacking && playerState == PlayerStateAlive) {
         isAttacking = true;
         currentFrame = attackFrameStart;
         frameTimer = 0;
@@ -75,12 +66,12 @@ void Game::handlePlayerInput() {
     const bool wasWalking = isWalking;
     isWalking = false;
     // Both directions may be held: left moves first, right then wins the facing.
-    if (walkLeftHeld()) {
+    if (IsActionHeld(Action::WalkLeft)) {
         isWalking = true;
         facingLeft = true;
         positionX = KeepSoldierOnScreen(positionX - walkSpeed);
     }
-    if (walkRightHeld()) {
+    if (IsActionHeld(Action::WalkRight)) {
         isWalking = true;
         facingLeft = false;
         positionX = KeepSoldierOnScreen(positionX + walkSpeed);

@@ -1,13 +1,16 @@
 // RunGame on SDL's dummy video driver (named, so the loop accepts it): ticks at 60 per second,
-// one Draw per frame on the logical screen, and the four ways out: the window closed, the game
-// over, an error from the game, an error from the platform. Without any display the loop refuses to run unseen.
+// one Draw per frame on the logical screen, the window's focus told to the game, and the four ways
+// out: the window closed, the game over, an error from the game, an error from the platform.
+// Without any display the loop refuses to run unseen.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/audio_output.h"
@@ -23,14 +26,23 @@ class ScriptedGame : public engine::Playable {
     int ticks = 0;
     int draws = 0;
     std::optional<std::pair<int, int>> screenSize;
+    std::vector<engine::WindowChange> windowChanges;
 
     quell::Result<engine::Tick> Update() override { return onUpdate(++ticks); }
+    void WindowChanged(engine::WindowChange change) override { windowChanges.push_back(change); }
     void Draw(engine::Image& screen) override {
         ++draws;
         screenSize = {screen.Width(), screen.Height()};
     }
     std::pair<int, int> Layout(int, int) override { return {320, 200}; }
 };
+
+void pushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    SDL_PushEvent(&event);
+}
 
 void closeWindow() {
     SDL_Event quit{};
@@ -92,6 +104,32 @@ TEST_F(RunLoopTest, TheGameOverEndsTheLoopAtOnce) {
     EXPECT_EQ(*status, engine::RunEnd::GameOver);
     EXPECT_EQ(game.ticks, 8);
     EXPECT_EQ(game.draws, drawsAtTheEnd);
+}
+
+// Focus and minimising reach the game as they come; other window events do not.
+TEST_F(RunLoopTest, TellsTheGameOfFocusAndMinimising) {
+    ScriptedGame game;
+    game.onUpdate = [](int tick) {
+        if (tick == 3) {
+            for (auto id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED,
+                            SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_RESTORED,
+                            SDL_WINDOWEVENT_FOCUS_GAINED}) {
+                pushWindowEvent(id);
+            }
+        }
+        if (tick == 10) {
+            closeWindow();
+        }
+        return engine::Tick::GoesOn;
+    };
+    ASSERT_TRUE(engine::RunGame(game));
+    using engine::WindowChange;
+    const std::vector<WindowChange> pushed = {WindowChange::FocusLost, WindowChange::Minimised,
+                                              WindowChange::Restored, WindowChange::FocusGained};
+    ASSERT_GE(game.windowChanges.size(), pushed.size());
+    // SDL may report the window's own focus when it opens; the pushed events come last.
+    EXPECT_TRUE(std::equal(pushed.begin(), pushed.end(),
+                           game.windowChanges.end() - static_cast<long>(pushed.size())));
 }
 
 TEST_F(RunLoopTest, AnErrorFromTheGameEndsTheLoop) {
