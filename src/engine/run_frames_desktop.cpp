@@ -1,6 +1,7 @@
-// The desktop's run loop: frames one after another, paced by vsync where the driver honours it;
-// where frames come back much faster than the display could show them, a sleep keeps the loop
-// from spinning a core.
+// The desktop's run loop: frames one after another. Where the GPU renderer's driver honours vsync,
+// showing a frame waits for the display's refresh and that paces the loop; where a frame comes
+// back sooner than the display could show it (the window's own pixels, which have no vsync, or a
+// driver that ignores it), a sleep to the refresh period keeps the loop from spinning a core.
 #include <SDL.h>
 
 #include <chrono>

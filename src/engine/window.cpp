@@ -58,8 +58,10 @@ bool isSoftware(SDL_Renderer* renderer) {
 
 // The GPU renderer that scales the screen into the window, or nullptr where frames go into the
 // window's own pixels: no GPU, or SDL could only offer its software renderer (unless asked for
-// it by name), which would copy every frame once more. Its vsync paces nothing: the run loop's
-// limiter does.
+// it by name), which would copy every frame once more. Where the driver honours its vsync, the
+// present waits for the display and so paces the run loop; where it does not (some drivers, X
+// servers without a display such as Xvfb) and in the window's own pixels, which have no vsync,
+// the run loop's limiter does.
 SDL_Renderer* chooseRenderer(SDL_Window* window) {
     if (!wantGpuRenderer()) {
         return nullptr;

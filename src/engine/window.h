@@ -41,7 +41,8 @@ struct Window {
 quell::Result<Window> OpenWindow(Size size, const std::string& title);
 void CloseWindow(Window& window);
 
-// Shows the screen in the window, letterboxed, and waits for vsync where the driver does.
+// Shows the screen in the window, letterboxed. With a GPU renderer whose driver honours vsync it
+// returns at the display's next refresh; otherwise at once.
 quell::Status Present(Window& window, Image& screen);
 
 // The window's own pixels, locked for the next frame to be drawn straight into them, where they
