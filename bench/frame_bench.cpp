@@ -35,7 +35,7 @@
 #include <time.h>
 
 #include "bench_clock.h"
-#include "engine/frame_loop.h"
+#include "engine/frame_route.h"
 #include "engine/game_loop.h"
 #include "engine/image.h"
 #include "engine/window.h"

@@ -1,6 +1,6 @@
-// One pass of the run loop, shared by the two ways frames are driven: on the desktop a loop that
-// vsync or a limiter paces; in a browser, the page's animation frames. Both run the same ticks
-// with the same catch-up rule and draw the same screen.
+// One pass of the run loop (frame_loop.cpp), shared by the two ways frames are driven: on the
+// desktop a loop that vsync or a limiter paces; in a browser, the page's animation frames. Both run
+// the same ticks with the same catch-up rule and draw the same screen.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +28,6 @@ struct FrameLoop {
     std::unique_ptr<Image> screen;
     uint64_t lastCounted;  // the performance counter when ticks were last counted
 };
-
-// Draws the game's screen and shows it: straight into the window's own pixels where they can hold
-// it as it is, otherwise into `screen` (kept from frame to frame), which Present then copies.
-quell::Status DrawFrame(Playable& game, Window& window, std::unique_ptr<Image>& screen);
 
 // The frame's events, the ticks real time asks for since the last frame, and one drawn and
 // presented screen. The end of the run once the window is being closed or a tick ended the game;
