@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "common/format.h"
-#include "engine/image_impl.h"
+#include "engine/picture.h"
 
 namespace engine::detail {
 namespace {
@@ -43,37 +43,39 @@ bool minimised(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-// Draws the frame straight into the window's own pixels and shows them; false, with nothing drawn,
-// when SDL does not lend them.
+// Draws the frame straight into the window's own pixels and shows them; nothing, with nothing
+// drawn, when SDL does not lend them.
 std::optional<quell::Status> drawIntoWindowPixels(Playable& game, Window& window, Size size) {
     SDL_Surface* surface = SDL_GetWindowSurface(window.window);
     if (surface == nullptr || SDL_LockSurface(surface) != 0) {
         return std::nullopt;
     }
     {
-        Image inWindow(std::make_unique<Image::Impl>(size.width, size.height,
-                                                     static_cast<uint8_t*>(surface->pixels)));
+        const PixelView view{static_cast<uint8_t*>(surface->pixels), size.width, size.height};
+        Image inWindow(std::make_unique<Picture>(view));
         inWindow.Fill(screenClearColor);
         game.Draw(inWindow);
-        inWindow.impl().DrawTarget();  // the clear colour, where nothing was drawn
+        // The clear colour, where nothing was drawn.
+        ImageAccess::PictureOf(inWindow).DrawTarget();
     }
     SDL_UnlockSurface(surface);
     return updateWindowSurface(window);
 }
 
 // The screen's pixels, as a surface that SDL copies without blending (its alpha means nothing).
-SDL_Surface* screenSurface(Image::Impl& screen) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(screen.Row(0), screen.width, screen.height, 32,
-                                              screen.width * BytesPerPixel, SDL_PIXELFORMAT_RGB888);
+SDL_Surface* screenSurface(Picture& screen) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(screen.Row(0), screen.Width(), screen.Height(), 32,
+                                              screen.Width() * BytesPerPixel,
+                                              SDL_PIXELFORMAT_RGB888);
 }
 
 // Scales the screen into the window pixels' letterbox and clears the bars.
-quell::Status blitScaled(Window& window, Image::Impl& screen) {
+quell::Status blitScaled(Window& window, Picture& screen) {
     SDL_Surface* surface = SDL_GetWindowSurface(window.window);
     if (surface == nullptr) {
         return showFailed();
     }
-    SDL_Rect into = Letterbox({screen.width, screen.height}, {surface->w, surface->h});
+    SDL_Rect into = Letterbox({screen.Width(), screen.Height()}, {surface->w, surface->h});
     SDL_Surface* shown = screenSurface(screen);
     const bool copied = shown != nullptr &&
                         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) == 0 &&
@@ -84,15 +86,16 @@ quell::Status blitScaled(Window& window, Image::Impl& screen) {
 
 // Copies the screen row by row into window pixels of its size and layout; by SDL's blit where
 // SDL does not lend them.
-quell::Status copyRows(Window& window, Image::Impl& screen) {
+quell::Status copyRows(Window& window, Picture& screen) {
     SDL_Surface* surface = SDL_GetWindowSurface(window.window);
     if (surface == nullptr || SDL_LockSurface(surface) != 0) {
         return blitScaled(window, screen);
     }
-    const size_t rowBytes = static_cast<size_t>(screen.width) * BytesPerPixel;
-    for (int y = 0; y < screen.height; ++y) {
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                    screen.Row(y), rowBytes);
+    const size_t rowBytes = static_cast<size_t>(screen.Width()) * BytesPerPixel;
+    for (int y = 0; y < screen.Height(); ++y) {
+        std::memcpy(
+            static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+            screen.Row(y), rowBytes);
     }
     SDL_UnlockSurface(surface);
     return updateWindowSurface(window);
@@ -118,12 +121,12 @@ bool makeTexture(Window& window, Size size) {
 }
 
 // Copies the screen into the streaming texture, which the renderer scales into the letterbox.
-quell::Status presentTexture(Window& window, Image::Impl& screen) {
-    const Size size{screen.width, screen.height};
+quell::Status presentTexture(Window& window, Picture& screen) {
+    const Size size{screen.Width(), screen.Height()};
     Size drawable;
     SDL_Renderer* renderer = window.renderer;
     if (!makeTexture(window, size) ||
-        SDL_UpdateTexture(window.texture, nullptr, screen.Row(0), screen.width * BytesPerPixel) !=
+        SDL_UpdateTexture(window.texture, nullptr, screen.Row(0), screen.Width() * BytesPerPixel) !=
             0 ||
         SDL_GetRendererOutputSize(renderer, &drawable.width, &drawable.height) != 0) {
         return showFailed();
@@ -144,7 +147,7 @@ quell::Status showScreen(Window& window, FrameRoute route, Image& screen) {
     if (route == FrameRoute::Hidden) {
         return {};  // nothing to show, and some drivers have no pixels for a minimised window
     }
-    Image::Impl& pixels = screen.impl();
+    Picture& pixels = ImageAccess::PictureOf(screen);
     if (pixels.DrawTarget() == nullptr) {
         return quell::Fail("Cannot show the screen: not enough memory for its pixels");
     }
