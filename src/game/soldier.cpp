@@ -12,6 +12,7 @@
 #include "game/controls.h"
 #include "game/death_flashing.h"
 #include "game/game.h"
+#include "game/soldier_animation.h"
 #include "game/sound.h"
 
 namespace game {
@@ -32,6 +33,17 @@ constexpr Bounds boxArea(double positionX) {
 // (1024 - 1000) / 2 + 204.8 plus 460 for the body, plus 425 for the sword.
 static_assert(InnerBox(boxArea(0), bodySize, bodySize).y == 676.8);
 static_assert(InnerBox(boxArea(0), swordReach, swordReach).y == 641.8);
+
+// The end of a stroke or of the hurt animation: he stands or walks again.
+void finishAnimation(Game& game, SoldierAnimation finished) {
+    if (finished == SoldierAnimationHurt) {
+        game.playerState = PlayerStateAlive;
+        game.currentFrame = game.idleFrameStart;  // walking resumes from the next input step
+        return;
+    }
+    game.isAttacking = false;
+    game.currentFrame = SoldierRange(game, SoldierAnimationNow(game)).start;
+}
 
 }  // namespace
 
@@ -88,26 +100,20 @@ void Game::updatePlayerAnimation() {
     }
 
     // A range is passed once currentFrame lies beyond its end, so the end frame gets its full time.
-    if (playerState == PlayerStateDying) {
-        if (currentFrame > deathFrameEnd) {
-            currentFrame = deathFrameEnd;  // the last death frame is held
+    const SoldierAnimation playing = SoldierAnimationNow(*this);
+    const FrameRange range = SoldierRange(*this, playing);
+    if (currentFrame > range.end) {
+        switch (soldierAnimations[playing].playback) {
+            case PlaybackLoop:
+                currentFrame = range.start;
+                break;
+            case PlaybackHoldLast:
+                currentFrame = range.end;
+                break;
+            case PlaybackOnce:
+                finishAnimation(*this, playing);
+                break;
         }
-    } else if (playerState == PlayerStateHurt) {
-        if (currentFrame > hurtFrameEnd) {
-            playerState = PlayerStateAlive;
-            currentFrame = idleFrameStart;  // walking resumes from the next input step
-        }
-    } else if (isAttacking) {
-        if (currentFrame > attackFrameEnd) {
-            isAttacking = false;
-            currentFrame = isWalking ? walkFrameStart : idleFrameStart;
-        }
-    } else if (isWalking) {
-        if (currentFrame > walkFrameEnd) {
-            currentFrame = walkFrameStart;
-        }
-    } else if (currentFrame > idleFrameEnd) {
-        currentFrame = idleFrameStart;
     }
 
     composeSoldierFrame();
@@ -118,18 +124,7 @@ void Game::composeSoldierFrame() {
 }
 
 void Game::restartSoldierAnimation() {
-    // The same order of precedence as the animation step's range rules.
-    if (playerState == PlayerStateDying) {
-        currentFrame = deathFrameStart;
-    } else if (playerState == PlayerStateHurt) {
-        currentFrame = hurtFrameStart;
-    } else if (isAttacking) {
-        currentFrame = attackFrameStart;
-    } else if (isWalking) {
-        currentFrame = walkFrameStart;
-    } else {
-        currentFrame = idleFrameStart;
-    }
+    currentFrame = SoldierRange(*this, SoldierAnimationNow(*this)).start;
     frameTimer = 0;
     composeSoldierFrame();
 }
