@@ -37,7 +37,7 @@
 
 #include "bench_arguments.h"
 #include "bench_clock.h"
-#include "engine/frame_loop.h"
+#include "engine/frame_route.h"
 #include "engine/game_loop.h"
 #include "engine/image.h"
 #include "engine/window.h"

@@ -9,24 +9,28 @@
 
 namespace engine {
 
-struct Image::Impl {
+namespace detail {
+class Picture {
+  public:
     int width = 0;
     int height = 0;
 };
+}  // namespace detail
 
 std::unique_ptr<Image> Image::FromPicture(int width, int height, std::span<const uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
         std::fprintf(stderr, "image of %dx%d made from %zu bytes\n", width, height, rgba.size());
         std::abort();
     }
-    return std::make_unique<Image>(std::make_unique<Impl>(Impl{width, height}));
+    return std::make_unique<Image>(
+        std::make_unique<detail::Picture>(detail::Picture{width, height}));
 }
 
 std::unique_ptr<Image> Image::FromPixels(int width, int height, std::vector<uint8_t>&& rgba) {
     return FromPicture(width, height, rgba);
 }
 
-Image::Image(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Image::Image(std::unique_ptr<detail::Picture> picture) : picture_(std::move(picture)) {}
 Image::~Image() = default;
 
 }  // namespace engine

@@ -1,16 +1,26 @@
-// Quellbrook: start the game, run it until the window closes, and exit with the status the game's
-// end calls for. A fatal start-up failure or an error from the run loop logs one line and exits 1;
-// a command line the game does not take prints the usage text and exits 2.
+// Quellbrook: start the game, run it until the window closes or the game is over, and exit with the
+// status the end calls for. A fatal start-up failure or an error from the run loop logs one line and
+// exits 1; a command line the game does not take prints the usage text and exits 2.
 #include <cstdio>
 #include <span>
 
 #include "engine/console.h"
 #include "engine/game_loop.h"
 #include "engine/log.h"
+#include "engine/process_exit.h"
 #include "game/asset_watch.h"
 #include "game/command_line.h"
 #include "game/sound.h"
 #include "game/startup.h"
+
+namespace {
+
+[[noreturn]] void exitWithFatalLine(const quell::Error& error) {
+    engine::Log("%s", error.Text().c_str());
+    engine::ExitProcess(1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     auto options = game::ParseCommandLine(std::span<const char* const>(argv + 1, argv + argc));
@@ -31,13 +41,18 @@ int main(int argc, char** argv) {
     auto watch = options->watchAssets ? game::StartWatchingAssets() : nullptr;
     auto started = game::StartUp();
     if (!started) {
-        engine::Fatal("%s", started.error().Text().c_str());
+        exitWithFatalLine(started.error());
     }
     game::Game& game = **started;
     game.assetWatch = std::move(watch);
 
-    if (auto run = engine::RunGame(game); !run) {
-        engine::Fatal("%s", run.error().Text().c_str());
+    const auto run = engine::RunGame(game);
+    if (!run) {
+        exitWithFatalLine(run.error());
+    }
+    if (*run == engine::RunEnd::GameOver) {
+        // At once, with the music still open: the game-over line stays the last line written.
+        engine::ExitProcess(0);
     }
     game::CloseSoundFiles(game);
     return 0;

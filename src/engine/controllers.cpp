@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/controller_mapping.h"
 #include "engine/log.h"
 
 namespace engine::detail {
 namespace {
+
+// ControllerButton and ControllerAxis are in SDL's order; SDL's A, B, X and Y are positions (south,
+// east, west, north) while the controller subsystem runs with labels turned off.
+static_assert(static_cast<int>(ControllerButton::South) == SDL_CONTROLLER_BUTTON_A);
+static_assert(static_cast<int>(ControllerButton::North) == SDL_CONTROLLER_BUTTON_Y);
+static_assert(static_cast<int>(ControllerButton::Start) == SDL_CONTROLLER_BUTTON_START);
+static_assert(static_cast<int>(ControllerButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(ControllerButtonCount == SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1);
+static_assert(static_cast<int>(ControllerAxis::LeftX) == SDL_CONTROLLER_AXIS_LEFTX);
+static_assert(static_cast<int>(ControllerAxis::RightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+static_assert(ControllerAxisCount == SDL_CONTROLLER_AXIS_MAX);
 
 SDL_JoystickID instanceOf(SDL_GameController* controller) {
     return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
@@ -18,19 +28,17 @@ const char* nameOf(SDL_GameController* controller) {
     return name != nullptr ? name : "(unnamed)";
 }
 
-bool pressed(SDL_GameController* controller, SDL_GameControllerButton button) {
-    return SDL_GameControllerGetButton(controller, button) != 0;
-}
-
-ControllerInputs inputsOf(SDL_GameController* controller) {
-    ControllerInputs inputs;
-    inputs.dpadLeft = pressed(controller, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    inputs.dpadRight = pressed(controller, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    inputs.leftStickX = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
-    // A and X are the south and west positions: the run loop asks SDL for positions, not labels.
-    inputs.south = pressed(controller, SDL_CONTROLLER_BUTTON_A);
-    inputs.west = pressed(controller, SDL_CONTROLLER_BUTTON_X);
-    return inputs;
+ControllerState stateOf(SDL_GameController* controller) {
+    ControllerState state;
+    for (size_t button = 0; button < ControllerButtonCount; ++button) {
+        state.buttons[button] = SDL_GameControllerGetButton(
+                                    controller, static_cast<SDL_GameControllerButton>(button)) != 0;
+    }
+    for (size_t axis = 0; axis < ControllerAxisCount; ++axis) {
+        state.axes[axis] =
+            SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis));
+    }
+    return state;
 }
 
 }  // namespace
@@ -67,12 +75,13 @@ void Controllers::Handle(const SDL_Event& event) {
     }
 }
 
-HeldKeys Controllers::Held() const {
-    HeldKeys held;
+std::vector<ControllerState> Controllers::States() const {
+    std::vector<ControllerState> states;
+    states.reserve(open_.size());
     for (SDL_GameController* controller : open_) {
-        held.Merge(KeysHeldBy(inputsOf(controller)));
+        states.push_back(stateOf(controller));
     }
-    return held;
+    return states;
 }
 
 void Controllers::open(int deviceIndex) {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/keyboard_state.h"
+#include "engine/controller_state.h"
 
 namespace engine::detail {
 
@@ -39,8 +39,8 @@ class Controllers {
     // Opens or closes a controller on SDL's device added and removed events; ignores the rest.
     void Handle(const SDL_Event& event);
 
-    // The keys the open controllers hold now, merged.
-    HeldKeys Held() const;
+    // What the open controllers report now, in the order they were connected.
+    std::vector<ControllerState> States() const;
 
   private:
     void open(int deviceIndex);

@@ -5,7 +5,7 @@
 // blended source-over, each channel rounded to the nearest step.
 #pragma once
 
-#include "engine/image_impl.h"
+#include "engine/picture.h"
 
 namespace engine::detail {
 
@@ -15,12 +15,12 @@ struct PixelRect {
 };
 
 // Covers the rectangle with the colour, blended when it is partly transparent.
-void FillRect(Image::Impl& target, PixelRect rect, Color color);
+void FillRect(Picture& target, PixelRect rect, Color color);
 
 // `source` through a scale-and-translate transform (b = c = 0); distinct images.
-void DrawScaled(Image::Impl& target, Image::Impl& source, const GeoM& m);
+void DrawScaled(Picture& target, const Picture& source, const GeoM& m);
 
 // `source` through any other affine transform (rotation, shear); distinct images.
-void DrawTransformed(Image::Impl& target, const Image::Impl& source, const GeoM& m);
+void DrawTransformed(Picture& target, const Picture& source, const GeoM& m);
 
 }  // namespace engine::detail

@@ -127,7 +127,7 @@ void blendRun(uint8_t* at, int count, Color color) {
 
 // Writes the source rows onto the target: the first target row of a texel row is worked out, the
 // others copy its opaque segments and blend its partly transparent ones again.
-void drawTexelRows(Image::Impl& target, const Image::Impl& source,
+void drawTexelRows(Picture& target, const Picture& source,
                    const std::vector<TexelRun>& columns, const std::vector<TexelRun>& rows) {
     std::vector<Segment> segments;
     for (const TexelRun& row : rows) {
@@ -188,7 +188,7 @@ bool oneTexelPerPixel(const std::vector<TexelRun>& columns) {
 }
 
 // An opaque picture drawn unscaled across (the background, every frame): whole rows copied.
-void copyOpaqueRows(Image::Impl& target, const Image::Impl& source,
+void copyOpaqueRows(Picture& target, const Picture& source,
                     const std::vector<TexelRun>& columns, const std::vector<TexelRun>& rows) {
     const size_t bytes = columns.size() * BytesPerPixel;
     const size_t sourceOffset = static_cast<size_t>(columns.front().texel) * BytesPerPixel;
@@ -203,13 +203,13 @@ void copyOpaqueRows(Image::Impl& target, const Image::Impl& source,
 
 }  // namespace
 
-void DrawScaled(Image::Impl& target, Image::Impl& source, const GeoM& m) {
+void DrawScaled(Picture& target, const Picture& source, const GeoM& m) {
     const TexelBox box = source.VisibleBox();
     if (box.Empty()) {
         return;
     }
-    const auto columns = texelRuns({m.a, m.tx, source.width}, box.x0, box.x1, target.width);
-    const auto rows = texelRuns({m.d, m.ty, source.height}, box.y0, box.y1, target.height);
+    const auto columns = texelRuns({m.a, m.tx, source.Width()}, box.x0, box.x1, target.Width());
+    const auto rows = texelRuns({m.d, m.ty, source.Height()}, box.y0, box.y1, target.Height());
     if (columns.empty() || rows.empty()) {
         return;
     }
@@ -217,13 +217,13 @@ void DrawScaled(Image::Impl& target, Image::Impl& source, const GeoM& m) {
         FillRect(target,
                  {columns.front().pixelBegin, rows.front().pixelBegin, columns.back().pixelEnd,
                   rows.back().pixelEnd},
-                 source.solid);
+                 source.Solid());
         return;
     }
     const bool copiedRows = box.opaque && oneTexelPerPixel(columns);
     const bool coversTarget = copiedRows && columns.front().pixelBegin == 0 &&
-                              columns.back().pixelEnd == target.width &&
-                              rows.front().pixelBegin == 0 && rows.back().pixelEnd == target.height;
+                              columns.back().pixelEnd == target.Width() &&
+                              rows.front().pixelBegin == 0 && rows.back().pixelEnd == target.Height();
     if (target.DrawTarget(coversTarget) == nullptr) {
         return;
     }

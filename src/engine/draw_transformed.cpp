@@ -17,12 +17,12 @@ int firstPixelFrom(double edge, int pixels) {
 
 }  // namespace
 
-void DrawTransformed(Image::Impl& target, const Image::Impl& source, const GeoM& m) {
+void DrawTransformed(Picture& target, const Picture& source, const GeoM& m) {
     const double det = m.a * m.d - m.b * m.c;
     if (det == 0 || !std::isfinite(det) || !std::isfinite(m.tx) || !std::isfinite(m.ty)) {
         return;
     }
-    const double w = source.width, h = source.height;
+    const double w = source.Width(), h = source.Height();
     double left = m.tx, right = m.tx, top = m.ty, bottom = m.ty;
     for (const auto& [u, v] : {std::pair{w, 0.0}, std::pair{0.0, h}, std::pair{w, h}}) {
         const double x = m.a * u + m.b * v + m.tx, y = m.c * u + m.d * v + m.ty;
@@ -31,8 +31,8 @@ void DrawTransformed(Image::Impl& target, const Image::Impl& source, const GeoM&
         top = std::min(top, y);
         bottom = std::max(bottom, y);
     }
-    const int x0 = firstPixelFrom(left, target.width), x1 = firstPixelFrom(right, target.width);
-    const int y0 = firstPixelFrom(top, target.height), y1 = firstPixelFrom(bottom, target.height);
+    const int x0 = firstPixelFrom(left, target.Width()), x1 = firstPixelFrom(right, target.Width());
+    const int y0 = firstPixelFrom(top, target.Height()), y1 = firstPixelFrom(bottom, target.Height());
     if (x0 >= x1 || y0 >= y1 || target.DrawTarget() == nullptr) {
         return;
     }

@@ -5,11 +5,11 @@
 
 namespace engine::detail {
 
-void FillRect(Image::Impl& target, PixelRect rect, Color color) {
+void FillRect(Picture& target, PixelRect rect, Color color) {
     const int x0 = static_cast<int>(std::max(rect.x0, 0LL));
     const int y0 = static_cast<int>(std::max(rect.y0, 0LL));
-    const int x1 = static_cast<int>(std::min(rect.x1, static_cast<long long>(target.width)));
-    const int y1 = static_cast<int>(std::min(rect.y1, static_cast<long long>(target.height)));
+    const int x1 = static_cast<int>(std::min(rect.x1, static_cast<long long>(target.Width())));
+    const int y1 = static_cast<int>(std::min(rect.y1, static_cast<long long>(target.Height())));
     if (x0 >= x1 || y0 >= y1 || color.a == 0 || target.DrawTarget() == nullptr) {
         return;
     }

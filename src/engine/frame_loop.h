@@ -1,10 +1,11 @@
-// One pass of the run loop, shared by the two ways frames are driven: on the desktop a loop that
-// vsync or a limiter paces; in a browser, the page's animation frames. Both run the same ticks
-// with the same catch-up rule and draw the same screen.
+// One pass of the run loop (frame_loop.cpp), shared by the two ways frames are driven: on the
+// desktop a loop that vsync or a limiter paces; in a browser, the page's animation frames. Both run
+// the same ticks with the same catch-up rule and draw the same screen.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "common/error.h"
 #include "engine/controllers.h"
@@ -28,16 +29,14 @@ struct FrameLoop {
     uint64_t lastCounted;  // the performance counter when ticks were last counted
 };
 
-// Draws the game's screen and shows it: straight into the window's own pixels where they can hold
-// it as it is, otherwise into `screen` (kept from frame to frame), which Present then copies.
-quell::Status DrawFrame(Playable& game, Window& window, std::unique_ptr<Image>& screen);
-
 // The frame's events, the ticks real time asks for since the last frame, and one drawn and
-// presented screen. False when the window is being closed.
-quell::Result<bool> RunFrame(FrameLoop& loop);
+// presented screen. The end of the run once the window is being closed or a tick ended the game;
+// nothing more is drawn then.
+quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop);
 
-// Runs frames until the window is closed (no error) or a tick or the platform fails (that error).
-// One definition per platform: run_frames_desktop.cpp, run_frames_browser.cpp.
-quell::Status RunFrames(Playable& game, Window& window);
+// Runs frames until the window is closed or the game is over (which of the two), or until a tick
+// or the platform fails (that error). One definition per platform: run_frames_desktop.cpp,
+// run_frames_browser.cpp.
+quell::Result<RunEnd> RunFrames(Playable& game, Window& window);
 
 }  // namespace engine::detail

@@ -12,19 +12,32 @@ namespace engine {
 
 inline constexpr int TicksPerSecond = 60;
 
+// What one tick tells the loop: go on, or the game is over and the loop stops at once.
+enum class Tick { GoesOn, GameOver };
+
+// Why a run ended without an error.
+enum class RunEnd { WindowClosed, GameOver };
+
+// What became of the game's window, as the platform reports it. Restored follows a minimised or a
+// maximised window back to its size.
+enum class WindowChange { FocusGained, FocusLost, Minimised, Restored };
+
 // The game object the loop drives.
 class Playable {
   public:
     virtual ~Playable() = default;
-    virtual quell::Status Update() = 0;
+    virtual quell::Result<Tick> Update() = 0;
     virtual void Draw(Image& screen) = 0;
     virtual std::pair<int, int> Layout(int outsideWidth, int outsideHeight) = 0;
+    // Told as the frame's events come, before its ticks; a game that does not care ignores it.
+    virtual void WindowChanged(WindowChange /*change*/) {}
 };
 
 void SetWindowSize(int width, int height);
 void SetWindowTitle(const std::string& title);
 
-// Opens the window and runs until it is closed (no error) or the platform fails (that error).
-quell::Status RunGame(Playable& game);
+// Opens the window and runs until it is closed or the game is over (which of the two), or until
+// the game or the platform fails (that error). The window is closed before it returns.
+quell::Result<RunEnd> RunGame(Playable& game);
 
 }  // namespace engine

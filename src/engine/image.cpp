@@ -1,5 +1,5 @@
-// Images: the public operations. What an image holds is in image_impl.cpp; the drawing rules are
-// in draw.h.
+// Images: the public operations. What an image holds is picture.cpp's; the drawing rules are in
+// draw.h.
 #include "engine/image.h"
 
 #include <algorithm>
@@ -7,12 +7,14 @@
 #include <utility>
 
 #include "engine/draw.h"
-#include "engine/image_impl.h"
+#include "engine/picture.h"
 
 namespace engine {
 namespace {
 
 using detail::BytesPerPixel;
+using detail::ImageAccess;
+using detail::Picture;
 
 // Turns R, G, B, A bytes into the engine's layout where they lie. Every frame advance of every
 // character makes a new picture, so on little-endian machines this is a swap of the red and blue
@@ -74,28 +76,26 @@ std::unique_ptr<Image> Image::FromPixels(int width, int height, std::vector<uint
         return FromPicture(width, height, rgba);
     }
     packInPlace(rgba);
-    auto image = Blank(width, height);
-    image->impl().pixels = std::move(rgba);
-    image->impl().holdsPixels = true;
-    return image;
+    return std::make_unique<Image>(
+        std::make_unique<Picture>(std::max(width, 1), std::max(height, 1), std::move(rgba)));
 }
 
 std::unique_ptr<Image> Image::Blank(int width, int height) {
-    return std::make_unique<Image>(std::make_unique<Impl>(width, height));
+    return std::make_unique<Image>(std::make_unique<Picture>(width, height));
 }
 
-Image::Image(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Image::Image(std::unique_ptr<Picture> picture) : picture_(std::move(picture)) {}
 Image::~Image() = default;
 
 int Image::Width() const {
-    return impl_->width;
+    return picture_->Width();
 }
 int Image::Height() const {
-    return impl_->height;
+    return picture_->Height();
 }
 
 void Image::Fill(Color color) {
-    impl_->Fill(color);
+    picture_->Fill(color);
 }
 
 void Image::DrawImage(const Image& source, const GeoM& transform) {
@@ -105,14 +105,14 @@ void Image::DrawImage(const Image& source, const GeoM& transform) {
         return;
     }
     if (transform.b == 0 && transform.c == 0) {
-        detail::DrawScaled(*impl_, source.impl(), transform);
+        detail::DrawScaled(*picture_, ImageAccess::PictureOf(source), transform);
     } else {
-        detail::DrawTransformed(*impl_, source.impl(), transform);
+        detail::DrawTransformed(*picture_, ImageAccess::PictureOf(source), transform);
     }
 }
 
 bool Image::Repaint(const Painter& paint) {
-    Impl& self = *impl_;
+    Picture& self = *picture_;
     const PixelArea previous = self.Repainted();
     uint8_t* pixels = self.DrawTarget();
     if (pixels == nullptr) {
@@ -121,26 +121,26 @@ bool Image::Repaint(const Painter& paint) {
     const std::span<uint8_t> bytes(pixels, self.ByteCount());
     const std::optional<PixelArea> area = paint(bytes, previous);
     if (!area) {
-        self.repainted = previous;  // untouched, and already in the image's layout
+        self.NoteRepainted(previous);  // untouched, and already in the image's layout
         return false;
     }
-    const PixelArea painted = clipped(*area, self.width, self.height);
+    const PixelArea painted = clipped(*area, self.Width(), self.Height());
     // Only the painted area holds R, G, B, A bytes; outside it every byte is zero in either layout.
     for (int y = painted.y; y < painted.y + painted.height; ++y) {
-        packInPlace(bytes.subspan(static_cast<size_t>(y) * self.width * BytesPerPixel +
+        packInPlace(bytes.subspan(static_cast<size_t>(y) * self.Width() * BytesPerPixel +
                                       static_cast<size_t>(painted.x) * BytesPerPixel,
                                   static_cast<size_t>(painted.width) * BytesPerPixel));
     }
-    self.repainted = painted;
+    self.NoteRepainted(painted);
     return true;
 }
 
 std::vector<uint8_t> Image::ReadPixels() const {
-    const Impl& self = *impl_;
-    std::vector<uint8_t> rgba(static_cast<size_t>(self.width) * self.height * BytesPerPixel);
+    const Picture& self = *picture_;
+    std::vector<uint8_t> rgba(static_cast<size_t>(self.Width()) * self.Height() * BytesPerPixel);
     size_t at = 0;
-    for (int y = 0; y < self.height; ++y) {
-        for (int x = 0; x < self.width; ++x, at += BytesPerPixel) {
+    for (int y = 0; y < self.Height(); ++y) {
+        for (int x = 0; x < self.Width(); ++x, at += BytesPerPixel) {
             const Color c = detail::Unpack(self.At(x, y));
             rgba[at] = c.r;
             rgba[at + 1] = c.g;

@@ -1,9 +1,10 @@
 // Drawable images: made from an RGBA picture or blank, filled, measured, and drawn onto each other
 // through an affine transform with nearest-neighbour sampling and source-over blending. Pictures
 // hold straight (not premultiplied) alpha and are blended as such. Coordinates: origin top left,
-// y down, in logical pixels. The screen handed to Draw is an Image too. Blending onto an opaque
-// image (the screen) is exact; onto a transparent one it leaves colour already weighed by alpha,
-// so layers meant to be drawn again should be filled opaque first.
+// y down, in logical pixels. The screen handed to Draw is an Image too (drawing, where it can,
+// straight into the window's own pixels). Blending onto an opaque image (the screen) is exact;
+// onto a transparent one it leaves colour already weighed by alpha, so layers meant to be drawn
+// again should be filled opaque first.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,11 @@
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+class Picture;
+class ImageAccess;
+}  // namespace detail
 
 // A rectangle of pixels [x, x + width) x [y, y + height).
 struct PixelArea {
@@ -67,12 +73,12 @@ class Image {
     // The current pixels as R, G, B, A bytes, rows from the top (for tests and screenshots).
     std::vector<uint8_t> ReadPixels() const;
 
-    struct Impl;
-    explicit Image(std::unique_ptr<Impl> impl);
-    Impl& impl() const { return *impl_; }
+    // An image of the engine's own making (picture.h).
+    explicit Image(std::unique_ptr<detail::Picture> picture);
 
   private:
-    std::unique_ptr<Impl> impl_;
+    friend class detail::ImageAccess;
+    std::unique_ptr<detail::Picture> picture_;
 };
 
 }  // namespace engine

@@ -1,71 +1,69 @@
 // The held keys as the game sees them: set by tests, or set by the run loop once per frame from
-// SDL's keyboard state (by scancode, so that the keys keep their places on any layout) and the
-// keys the game controllers hold.
+// SDL's keyboard state, by scancode, so that the keys keep their places on any layout.
 #include "engine/keyboard.h"
 
 #include <SDL.h>
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 
 #include "engine/keyboard_state.h"
 
 namespace engine {
 namespace {
 
-constexpr std::array<Key, detail::KeyCount> allKeys = {Key::Space, Key::Left, Key::Right, Key::A,
-                                                       Key::D};
+// Key's values are SDL's scancodes: the held state is indexed by either.
+static_assert(static_cast<int>(Key::A) == SDL_SCANCODE_A);
+static_assert(static_cast<int>(Key::Z) == SDL_SCANCODE_Z);
+static_assert(static_cast<int>(Key::Digit1) == SDL_SCANCODE_1);
+static_assert(static_cast<int>(Key::Digit0) == SDL_SCANCODE_0);
+static_assert(static_cast<int>(Key::Enter) == SDL_SCANCODE_RETURN);
+static_assert(static_cast<int>(Key::Space) == SDL_SCANCODE_SPACE);
+static_assert(static_cast<int>(Key::Backslash) == SDL_SCANCODE_BACKSLASH);
+static_assert(static_cast<int>(Key::Semicolon) == SDL_SCANCODE_SEMICOLON);
+static_assert(static_cast<int>(Key::CapsLock) == SDL_SCANCODE_CAPSLOCK);
+static_assert(static_cast<int>(Key::F1) == SDL_SCANCODE_F1);
+static_assert(static_cast<int>(Key::F12) == SDL_SCANCODE_F12);
+static_assert(static_cast<int>(Key::PageDown) == SDL_SCANCODE_PAGEDOWN);
+static_assert(static_cast<int>(Key::Right) == SDL_SCANCODE_RIGHT);
+static_assert(static_cast<int>(Key::Up) == SDL_SCANCODE_UP);
+static_assert(static_cast<int>(Key::KeypadEnter) == SDL_SCANCODE_KP_ENTER);
+static_assert(static_cast<int>(Key::LeftControl) == SDL_SCANCODE_LCTRL);
+static_assert(static_cast<int>(Key::RightGui) == SDL_SCANCODE_RGUI);
 
-std::array<std::atomic<bool>, allKeys.size()> held{};
+constexpr size_t keySlots = static_cast<size_t>(Key::RightGui) + 1;
 
-size_t indexOf(Key key) {
-    return static_cast<size_t>(key);
-}
-
-SDL_Scancode scancodeOf(Key key) {
-    switch (key) {
-        case Key::Space:
-            return SDL_SCANCODE_SPACE;
-        case Key::Left:
-            return SDL_SCANCODE_LEFT;
-        case Key::Right:
-            return SDL_SCANCODE_RIGHT;
-        case Key::A:
-            return SDL_SCANCODE_A;
-        case Key::D:
-            return SDL_SCANCODE_D;
-    }
-    return SDL_SCANCODE_UNKNOWN;
-}
+std::array<std::atomic<bool>, keySlots> held{};
 
 }  // namespace
 
 bool IsKeyPressed(Key key) {
-    const size_t index = indexOf(key);
+    const auto index = static_cast<size_t>(key);
     return index < held.size() && held[index].load(std::memory_order_relaxed);
 }
 
 void SetKeyPressed(Key key, bool pressed) {
-    const size_t index = indexOf(key);
+    const auto index = static_cast<size_t>(key);
     if (index < held.size()) {
         held[index].store(pressed, std::memory_order_relaxed);
     }
 }
 
 void ReleaseAllKeys() {
-    for (Key key : allKeys) {
-        SetKeyPressed(key, false);
+    for (auto& key : held) {
+        key.store(false, std::memory_order_relaxed);
     }
 }
 
 namespace detail {
 
-void UpdateHeldKeys(const HeldKeys& otherDevices) {
+void UpdateHeldKeys() {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    for (Key key : allKeys) {
-        const SDL_Scancode code = scancodeOf(key);
-        SetKeyPressed(key, (code < count && state[code] != 0) || otherDevices.Holds(key));
+    for (size_t code = 0; code < held.size(); ++code) {
+        held[code].store(static_cast<int>(code) < count && state[code] != 0,
+                         std::memory_order_relaxed);
     }
 }
 

@@ -1,16 +1,12 @@
-// One line per message, written whole under a lock so that lines from the game and audio threads
-// never interleave. The exit stops the audio thread first: it must not be left decoding from files
-// and mixing into a device while the process is being torn down.
+// One line per message, written whole and flushed under a lock so that lines from the game and
+// audio threads never interleave.
 #include "engine/log.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <string>
-
-#include "engine/audio_output.h"
 
 namespace engine {
 namespace {
@@ -59,27 +55,6 @@ void Log(const char* format, ...) {
     va_start(args, format);
     writeLine(format, args);
     va_end(args);
-}
-
-void Fatal(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    writeLine(format, args);
-    va_end(args);
-    ExitProcess(1);
-}
-
-void ExitProcess(int status) {
-    detail::StopAudioOutput();
-    {
-        const std::lock_guard<std::mutex> hold(logLock());
-        std::fflush(stdout);
-        std::fflush(stderr);
-    }
-    // _Exit, not exit: this runs from inside a tick, with the game, its images and SDL all still
-    // live on the stack. exit would run static destructors and the sanitizers' exit checks over
-    // that half-torn-down state; everything that matters (the log, the audio) is finished above.
-    std::_Exit(status);
 }
 
 }  // namespace engine

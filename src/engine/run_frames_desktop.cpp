@@ -1,6 +1,7 @@
-// The desktop's run loop: frames one after another, paced by vsync where the driver honours it;
-// where frames come back much faster than the display could show them, a sleep keeps the loop
-// from spinning a core.
+// The desktop's run loop: frames one after another. Where the GPU renderer's driver honours vsync,
+// showing a frame waits for the display's refresh and that paces the loop; where a frame comes
+// back sooner than the display could show it (the window's own pixels, which have no vsync, or a
+// driver that ignores it), a sleep to the refresh period keeps the loop from spinning a core.
 #include <SDL.h>
 
 #include <chrono>
@@ -22,18 +23,18 @@ double secondsSince(uint64_t start) {
 
 }  // namespace
 
-quell::Status RunFrames(Playable& game, Window& window) {
+quell::Result<RunEnd> RunFrames(Playable& game, Window& window) {
     const double refreshRate = window.refreshRate > 0 ? window.refreshRate : defaultRefreshRate;
     const double shortestFrame = shortestFrameShare / refreshRate;
     FrameLoop loop(game, window);
     for (;;) {
         const uint64_t frameStart = SDL_GetPerformanceCounter();
-        auto open = RunFrame(loop);
-        if (!open) {
-            return quell::Fail(open.error());
+        auto end = RunFrame(loop);
+        if (!end) {
+            return quell::Fail(end.error());
         }
-        if (!*open) {
-            return {};
+        if (*end) {
+            return **end;
         }
         const double frameSeconds = secondsSince(frameStart);
         if (frameSeconds < shortestFrame) {

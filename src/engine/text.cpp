@@ -85,7 +85,7 @@ void DrawText(Image& target, std::string_view text, int x, int y, Color color) {
         penX += GlyphAdvance;
     }
     for (const detail::PixelRect& run : runs) {
-        detail::FillRect(target.impl(), run, color);
+        detail::FillRect(detail::ImageAccess::PictureOf(target), run, color);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "common/format.h"
-#include "engine/image_impl.h"
 #include "engine/sdl_lifetime.h"
 
 namespace engine::detail {
@@ -58,8 +57,10 @@ bool isSoftware(SDL_Renderer* renderer) {
 
 // The GPU renderer that scales the screen into the window, or nullptr where frames go into the
 // window's own pixels: no GPU, or SDL could only offer its software renderer (unless asked for
-// it by name), which would copy every frame once more. Its vsync paces nothing: the run loop's
-// limiter does.
+// it by name), which would copy every frame once more. Where the driver honours its vsync, the
+// present waits for the display and so paces the run loop; where it does not (some drivers, X
+// servers without a display such as Xvfb) and in the window's own pixels, which have no vsync,
+// the run loop's limiter does.
 SDL_Renderer* chooseRenderer(SDL_Window* window) {
     if (!wantGpuRenderer()) {
         return nullptr;
@@ -91,91 +92,6 @@ void destroyTexture(Window& window) {
         SDL_DestroyTexture(window.texture);
         window.texture = nullptr;
     }
-}
-
-quell::Status showFailed() {
-    return quell::Fail(quell::Format("Cannot show the screen: %s", SDL_GetError()));
-}
-
-// Whether the window's pixels are laid out as the engine's: four bytes a pixel, the same order.
-bool inEngineLayout(const SDL_Surface* surface) {
-    const Uint32 layout = surface->format->format;
-    return layout == SDL_PIXELFORMAT_RGB888 || layout == SDL_PIXELFORMAT_ARGB8888;
-}
-
-bool minimised(SDL_Window* window) {
-    return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
-}
-
-// The screen's pixels, as a surface that SDL copies without blending (its alpha means nothing).
-SDL_Surface* screenSurface(Image::Impl& screen) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(screen.Row(0), screen.width, screen.height, 32,
-                                              screen.width * BytesPerPixel, SDL_PIXELFORMAT_RGB888);
-}
-
-// Into the window's own pixels: row by row where the screen covers the window in its layout,
-// otherwise scaled into its letterbox.
-quell::Status presentOnSurface(Window& window, Image::Impl& screen) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window.window);
-    if (surface == nullptr) {
-        return showFailed();
-    }
-    const SDL_Rect area = Letterbox({screen.width, screen.height}, {surface->w, surface->h});
-    const bool plainCopy = area.w == surface->w && area.h == surface->h && area.w == screen.width &&
-                           area.h == screen.height && inEngineLayout(surface);
-    if (plainCopy && SDL_LockSurface(surface) == 0) {
-        const size_t rowBytes = static_cast<size_t>(screen.width) * BytesPerPixel;
-        for (int y = 0; y < screen.height; ++y) {
-            std::memcpy(
-                static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                screen.Row(y), rowBytes);
-        }
-        SDL_UnlockSurface(surface);
-    } else {
-        SDL_Surface* shown = screenSurface(screen);
-        SDL_Rect into = area;
-        const bool copied =
-            shown != nullptr &&
-            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) == 0 &&
-            SDL_BlitScaled(shown, nullptr, surface, &into) == 0;
-        SDL_FreeSurface(shown);
-        if (!copied) {
-            return showFailed();
-        }
-    }
-    return SDL_UpdateWindowSurface(window.window) == 0 ? quell::Status{} : showFailed();
-}
-
-// Into the streaming texture, which the renderer scales into the letterbox.
-quell::Status presentWithRenderer(Window& window, Image::Impl& screen) {
-    const Size size{screen.width, screen.height};
-    if (window.texture == nullptr || !(window.textureSize == size)) {
-        destroyTexture(window);
-        window.texture = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
-        if (window.texture == nullptr) {
-            return showFailed();
-        }
-        window.textureSize = size;
-        SDL_SetTextureBlendMode(window.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(window.texture, SDL_ScaleModeNearest);
-    }
-    Size drawable;
-    SDL_Renderer* renderer = window.renderer;
-    if (SDL_UpdateTexture(window.texture, nullptr, screen.Row(0), screen.width * BytesPerPixel) !=
-            0 ||
-        SDL_GetRendererOutputSize(renderer, &drawable.width, &drawable.height) != 0) {
-        return showFailed();
-    }
-    const SDL_Rect area = Letterbox(size, drawable);
-    // For the bars, and for GPU drivers that keep no back buffer from one frame to the next.
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    if (SDL_RenderClear(renderer) != 0 ||
-        SDL_RenderCopy(renderer, window.texture, nullptr, &area) != 0) {
-        return showFailed();
-    }
-    SDL_RenderPresent(renderer);
-    return {};
 }
 
 }  // namespace
@@ -241,38 +157,6 @@ void CloseWindow(Window& window) {
         SDL_DestroyWindow(window.window);
         window.window = nullptr;
     }
-}
-
-quell::Status Present(Window& window, Image& screen) {
-    if (minimised(window.window)) {
-        return {};  // nothing to show, and some drivers have no pixels for a minimised window
-    }
-    Image::Impl& pixels = screen.impl();
-    if (pixels.DrawTarget() == nullptr) {
-        return quell::Fail("Cannot show the screen: not enough memory for its pixels");
-    }
-    return window.renderer != nullptr ? presentWithRenderer(window, pixels)
-                                      : presentOnSurface(window, pixels);
-}
-
-uint8_t* LockWindowPixels(Window& window, Size size) {
-    if (window.renderer != nullptr || minimised(window.window)) {
-        return nullptr;
-    }
-    SDL_Surface* surface = SDL_GetWindowSurface(window.window);
-    const bool fits = surface != nullptr && surface->w == size.width && surface->h == size.height &&
-                      inEngineLayout(surface) && surface->pitch == size.width * BytesPerPixel;
-    if (!fits || SDL_LockSurface(surface) != 0) {
-        return nullptr;
-    }
-    window.locked = surface;
-    return static_cast<uint8_t*>(surface->pixels);
-}
-
-quell::Status ShowWindowPixels(Window& window) {
-    SDL_UnlockSurface(window.locked);
-    window.locked = nullptr;
-    return SDL_UpdateWindowSurface(window.window) == 0 ? quell::Status{} : showFailed();
 }
 
 }  // namespace engine::detail

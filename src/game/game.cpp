@@ -8,15 +8,17 @@ namespace game {
 Game::Game() = default;
 Game::~Game() = default;
 
-quell::Status Game::Update() {
-    handlePlayerInput();      // Space swings, the arrows or A and D walk and turn
+quell::Result<engine::Tick> Game::Update() {
+    handlePlayerInput();      // the sword and walking, as controls.cpp binds them
     updatePlayerAnimation();  // the next frame every 0.1 s; ends attacks and the hurt animation
-    updatePlayerDeath();      // the dying soldier's flashing and the end of the game
-    updateOrcLogic();         // spawns, the orcs' own updates, sword hits and touches
+    if (updatePlayerDeath() == engine::Tick::GameOver) {  // the dying soldier's flashing
+        return engine::Tick::GameOver;                    // the game-over line is the last
+    }
+    updateOrcLogic();  // spawns, the orcs' own updates, sword hits and touches
     if (assetWatch) {
         WatchAssets(*this);  // reloads art files changed on disk, with --watch only
     }
-    return {};
+    return engine::Tick::GoesOn;
 }
 
 std::pair<int, int> Game::Layout(int /*outsideWidth*/, int /*outsideHeight*/) {

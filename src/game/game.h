@@ -67,8 +67,9 @@ class Game : public engine::Playable {
     std::unique_ptr<AssetWatch> assetWatch;
 
     // One tick: input, animation, death, orcs, in that order, then the art files when they are
-    // watched. Always succeeds.
-    quell::Status Update() override;
+    // watched; a tick in which the death sequence ends the game stops after the death step.
+    // Never fails.
+    quell::Result<engine::Tick> Update() override;
     void Draw(engine::Image& screen) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
 
@@ -79,7 +80,8 @@ class Game : public engine::Playable {
     // Starts the animation of the soldier's current state (dying, hurt, attacking, walking or
     // idle) again from the first frame of its range, and shows that frame.
     void restartSoldierAnimation();
-    void updatePlayerDeath();
+    // The dying soldier's flashing; logs the game-over line and says so when it ends the game.
+    engine::Tick updatePlayerDeath();
     void updateOrcLogic();
     void spawnOrc();
 };

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "engine/keyboard.h"
 #include "engine/log.h"
 #include "game/animation_clock.h"
 #include "game/character_frame.h"
+#include "game/controls.h"
 #include "game/death_flashing.h"
 #include "game/game.h"
 #include "game/soldier_animation.h"
@@ -33,14 +33,6 @@ constexpr Bounds boxArea(double positionX) {
 // (1024 - 1000) / 2 + 204.8 plus 460 for the body, plus 425 for the sword.
 static_assert(InnerBox(boxArea(0), bodySize, bodySize).y == 676.8);
 static_assert(InnerBox(boxArea(0), swordReach, swordReach).y == 641.8);
-
-bool walkLeftHeld() {
-    return engine::IsKeyPressed(engine::Key::Left) || engine::IsKeyPressed(engine::Key::A);
-}
-
-bool walkRightHeld() {
-    return engine::IsKeyPressed(engine::Key::Right) || engine::IsKeyPressed(engine::Key::D);
-}
 
 // The end of a stroke or of the hurt animation: he stands or walks again.
 void finishAnimation(Game& game, SoldierAnimation finished) {
@@ -72,8 +64,7 @@ Bounds SoldierSwordBox(double positionX, bool facingLeft) {
 }
 
 void Game::handlePlayerInput() {
-    if (engine::IsKeyPressed(engine::Key::Space) && !isAttacking &&
-        playerState == PlayerStateAlive) {
+    if (IsActionHeld(Action::Swing) && !isAttacking && playerState == PlayerStateAlive) {
         isAttacking = true;
         currentFrame = attackFrameStart;
         frameTimer = 0;
@@ -87,12 +78,12 @@ void Game::handlePlayerInput() {
     const bool wasWalking = isWalking;
     isWalking = false;
     // Both directions may be held: left moves first, right then wins the facing.
-    if (walkLeftHeld()) {
+    if (IsActionHeld(Action::WalkLeft)) {
         isWalking = true;
         facingLeft = true;
         positionX = KeepSoldierOnScreen(positionX - walkSpeed);
     }
-    if (walkRightHeld()) {
+    if (IsActionHeld(Action::WalkRight)) {
         isWalking = true;
         facingLeft = false;
         positionX = KeepSoldierOnScreen(positionX + walkSpeed);
@@ -138,15 +129,13 @@ void Game::restartSoldierAnimation() {
     composeSoldierFrame();
 }
 
-void Game::updatePlayerDeath() {
-    if (playerState != PlayerStateDying) {
-        return;
+engine::Tick Game::updatePlayerDeath() {
+    if (playerState != PlayerStateDying || !AdvanceDeathFlashing(*this)) {
+        return engine::Tick::GoesOn;
     }
-    if (AdvanceDeathFlashing(*this)) {
-        engine::Log("Game Over! Player died after killing %lld orcs.",
-                    static_cast<long long>(orcsKilled));
-        engine::ExitProcess(0);
-    }
+    engine::Log("Game Over! Player died after killing %lld orcs.",
+                static_cast<long long>(orcsKilled));
+    return engine::Tick::GameOver;
 }
 
 }  // namespace game

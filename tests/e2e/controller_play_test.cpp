@@ -22,7 +22,7 @@ class ScriptedGame : public engine::Playable {
     ScriptedGame(game::Game& game, std::vector<std::function<void()>> steps)
         : game_(game), steps_(std::move(steps)) {}
 
-    quell::Status Update() override { return game_.Update(); }
+    quell::Result<engine::Tick> Update() override { return game_.Update(); }
     std::pair<int, int> Layout(int width, int height) override {
         return game_.Layout(width, height);
     }
@@ -82,7 +82,7 @@ TEST(ControllerPlayTest, AHeldStickWalksTheSoldierAndAButtonSwings) {
                   },
                   [&] { pad->Unplug(); },
               });
-    const quell::Status run = engine::RunGame(play);
+    const auto run = engine::RunGame(play);
     EXPECT_TRUE(run) << run.error().Text();
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/process_exit.h"
 #include "sound_media.h"
 
 namespace {
@@ -211,8 +212,8 @@ TEST_F(AudioTest, WithoutASoundDeviceTheGamePlaysSilently) {
     EXPECT_EQ(named.error().Text().rfind("cannot open the audio output: ", 0), 0u);
 }
 
-// The game-over exit comes from inside a tick, with music and effects playing: the audio thread
-// is stopped before the process ends, so nothing crashes or reports on the way out.
+// The game-over exit comes with music and effects playing and the game still live: the audio
+// thread is stopped before the process ends, so nothing crashes or reports on the way out.
 TEST_F(AudioTest, ExitingWhileSoundPlaysIsClean) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string music = media.Tone("music.mp3", 0.5, 441);

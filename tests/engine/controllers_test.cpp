@@ -1,5 +1,5 @@
-// Game controllers: what each input means to the game, and, in a run of the real loop on SDL's
-// off-screen video driver, a virtual controller plugged in, played and pulled out while it runs.
+// Game controllers in a run of the real loop on SDL's off-screen video driver: a virtual controller
+// plugged in, played and pulled out while it runs, reported under SDL's names.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,68 +10,34 @@
 #include <string>
 #include <vector>
 
-#include "engine/controller_mapping.h"
+#include "engine/controller_state.h"
 #include "engine/game_loop.h"
-#include "engine/keyboard.h"
 #include "virtual_controller.h"
 
 namespace {
 
-using engine::Key;
-using engine::detail::ControllerInputs;
+using engine::ControllerAxis;
+using engine::ControllerButton;
 
-std::string heldNames(const engine::detail::HeldKeys& held) {
-    std::string names;
-    for (auto [key, name] : {std::pair{Key::Left, "Left"},
-                             {Key::Right, "Right"},
-                             {Key::Space, "Space"},
-                             {Key::A, "A"},
-                             {Key::D, "D"}}) {
-        if (held.Holds(key)) {
-            names += names.empty() ? name : std::string(" ") + name;
-        }
-    }
-    return names;
-}
+// What one connected controller should report after a step: these buttons down (all others up)
+// and the left stick at this x.
+struct Reported {
+    std::vector<ControllerButton> pressed;
+    int16_t leftStickX = 0;
+};
 
-TEST(ControllerMappingTest, DpadOrStickWalksAndSouthOrWestSwings) {
-    const int16_t deadZone = engine::detail::StickDeadZone;
-    const struct {
-        const char* name;
-        ControllerInputs inputs;
-        const char* held;
-    } cases[] = {
-        {"nothing", {}, ""},
-        {"d-pad left", {.dpadLeft = true}, "Left"},
-        {"d-pad right", {.dpadRight = true}, "Right"},
-        {"stick full left", {.leftStickX = -32768}, "Left"},
-        {"stick full right", {.leftStickX = 32767}, "Right"},
-        {"stick just past the dead zone", {.leftStickX = deadZone + 1}, "Right"},
-        {"stick at the dead zone's edge", {.leftStickX = -deadZone}, ""},
-        {"stick drifting at rest", {.leftStickX = 3000}, ""},
-        {"south button", {.south = true}, "Space"},
-        {"west button", {.west = true}, "Space"},
-        {"walking while swinging", {.leftStickX = -20000, .west = true}, "Left Space"},
-        {"d-pad and stick apart, as two keys",
-         {.dpadRight = true, .leftStickX = -20000},
-         "Left Right"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(heldNames(engine::detail::KeysHeldBy(c.inputs)), c.held) << c.name;
-    }
-}
-
-// Runs one step of a script per few frames, after checking the keys the previous step should hold
-// (input given in one frame is read in the next one's events); closes the window at the end.
+// Runs one step of a script per few frames, after checking what the previous step should leave
+// reported (input given in one frame is read in the next one's events); closes the window at the
+// end.
 class ScriptedPlay : public engine::Playable {
   public:
     struct Step {
         std::function<void()> act;
-        std::vector<Key> held;  // after the act, until the next step
+        std::vector<Reported> connected;  // after the act, until the next step
     };
     explicit ScriptedPlay(std::vector<Step> steps) : steps_(std::move(steps)) {}
 
-    quell::Status Update() override { return {}; }
+    quell::Result<engine::Tick> Update() override { return engine::Tick::GoesOn; }
     std::pair<int, int> Layout(int, int) override { return {64, 40}; }
     void Draw(engine::Image&) override {
         constexpr int framesPerStep = 3;
@@ -92,10 +58,19 @@ class ScriptedPlay : public engine::Playable {
 
   private:
     void checkHeld(const Step& step) {
-        for (Key key : {Key::Space, Key::Left, Key::Right, Key::A, Key::D}) {
-            const bool want = std::find(step.held.begin(), step.held.end(), key) != step.held.end();
-            EXPECT_EQ(engine::IsKeyPressed(key), want)
-                << "key " << static_cast<int>(key) << " after step " << step_;
+        const auto connected = engine::ConnectedControllers();
+        ASSERT_EQ(connected.size(), step.connected.size()) << "after step " << step_;
+        for (size_t i = 0; i < connected.size(); ++i) {
+            const Reported& want = step.connected[i];
+            for (size_t b = 0; b < engine::ControllerButtonCount; ++b) {
+                const auto button = static_cast<ControllerButton>(b);
+                const bool down = std::find(want.pressed.begin(), want.pressed.end(), button) !=
+                                  want.pressed.end();
+                EXPECT_EQ(connected[i].Pressed(button), down)
+                    << "button " << b << " after step " << step_;
+            }
+            EXPECT_EQ(connected[i].Axis(ControllerAxis::LeftX), want.leftStickX)
+                << "after step " << step_;
         }
     }
 
@@ -119,34 +94,35 @@ class ControllerPlayTest : public ::testing::Test {
 // Runs the loop over the script and returns what it logged.
 std::string runLogged(ScriptedPlay& play) {
     ::testing::internal::CaptureStderr();
-    const quell::Status run = engine::RunGame(play);
+    const auto run = engine::RunGame(play);
     std::string logged = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(run) << run.error().Text();
     return logged;
 }
 
-TEST_F(ControllerPlayTest, APluggedInControllerWalksAndSwingsUntilPulledOut) {
+TEST_F(ControllerPlayTest, APluggedInControllerIsReportedUntilPulledOut) {
     std::optional<enginetest::VirtualController> pad;
     ScriptedPlay play({
-        {[&] { EXPECT_TRUE(pad.emplace("Test Pad").Plugged()) << SDL_GetError(); }, {}},
-        {[&] { pad->Stick(-32768); }, {Key::Left}},
+        {[&] { EXPECT_TRUE(pad.emplace("Test Pad").Plugged()) << SDL_GetError(); }, {{}}},
+        {[&] { pad->Stick(-32768); }, {{{}, -32768}}},
         {[&] {
              pad->Stick(0);
              pad->Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
          },
-         {Key::Right}},
+         {{{ControllerButton::DpadRight}}}},
         {[&] {
              pad->Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
              pad->Button(SDL_CONTROLLER_BUTTON_A, true);
          },
-         {Key::Space}},
+         {{{ControllerButton::South}}}},
         {[&] {
              pad->Button(SDL_CONTROLLER_BUTTON_A, false);
              pad->Button(SDL_CONTROLLER_BUTTON_X, true);
+             pad->Button(SDL_CONTROLLER_BUTTON_START, true);
              pad->Stick(20000);
          },
-         {Key::Space, Key::Right}},
-        {[&] { pad->Unplug(); }, {}},  // pulled out with keys held: they are let go
+         {{{ControllerButton::West, ControllerButton::Start}, 20000}}},
+        {[&] { pad->Unplug(); }, {}},  // pulled out with buttons held: nothing is reported
     });
     const std::string logged = runLogged(play);
     EXPECT_NE(logged.find(" Game controller connected: Test Pad\n"), std::string::npos) << logged;

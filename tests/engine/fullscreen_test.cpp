@@ -89,9 +89,9 @@ class SwitchingPlay : public engine::Playable {
     SwitchingPlay() { SDL_AddEventWatch(watch, this); }
     ~SwitchingPlay() override { SDL_DelEventWatch(watch, this); }
 
-    quell::Status Update() override {
+    quell::Result<engine::Tick> Update() override {
         ++ticks_;
-        return {};
+        return engine::Tick::GoesOn;
     }
     std::pair<int, int> Layout(int, int) override { return {screenWidth, screenHeight}; }
     void Draw(engine::Image& screen) override {
@@ -161,7 +161,7 @@ TEST_F(FullscreenPlayTest, SwitchesBackAndForthAndKeepsShowingTheLetterboxedScen
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     };
-    const quell::Status run = engine::RunGame(play);
+    const auto run = engine::RunGame(play);
     EXPECT_TRUE(run) << run.error().Text();
     EXPECT_EQ(play.ticksOfFrame.size(), 9u);
 }
@@ -177,7 +177,7 @@ TEST_F(FullscreenPlayTest, ASlowSwitchPausesTheGameInsteadOfCatchingUp) {
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     };
-    const quell::Status run = engine::RunGame(play);
+    const auto run = engine::RunGame(play);
     EXPECT_TRUE(run) << run.error().Text();
     // A second of real time went by in the switch: caught up, it would be the most ticks a frame
     // may run, the rest dropped; paused, the frame runs the few ticks of an ordinary frame.

@@ -53,20 +53,4 @@ TEST(LogTest, LinesFromSeveralThreadsNeverInterleave) {
     }
 }
 
-TEST(LogDeathTest, FatalLogsAndExitsWithStatusOne) {
-    EXPECT_EXIT(engine::Fatal("Failed to load %s: %s", "Soldier.aseprite", "gone"),
-                testing::ExitedWithCode(1),
-                "^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} "
-                "Failed to load Soldier\\.aseprite: gone\n$");
-}
-
-TEST(LogDeathTest, ExitProcessFlushesTheLogFirst) {
-    EXPECT_EXIT(
-        {
-            engine::Log("Game Over! Player died after killing %d orcs.", 3);
-            engine::ExitProcess(0);
-        },
-        testing::ExitedWithCode(0), "Game Over! Player died after killing 3 orcs\\.");
-}
-
 }  // namespace

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/frame_route.h"
 #include "engine/image.h"
-#include "engine/image_impl.h"
 #include "engine/window.h"
 
 namespace {
@@ -123,31 +123,39 @@ TEST_P(PresentTest, TheScreenFillsItsLetterboxPixelForPixel) {
 }
 
 // A frame drawn straight into the window's own pixels shows as drawn, with no copy; only a
-// window of the screen's size without a renderer lends them.
+// window of the screen's size without a renderer lends them. Either way the frame shows the same.
 TEST_P(PresentTest, AFrameIsDrawnStraightIntoWindowPixelsOfTheScreensSize) {
     const bool withRenderer = !std::string(GetParam()).empty();
-    for (const Size windowSize : {screenSize, Size{128, 96}}) {
-        SCOPED_TRACE(std::to_string(windowSize.width) + "x" + std::to_string(windowSize.height));
-        auto window = engine::detail::OpenWindow(windowSize, "present test");
-        ASSERT_TRUE(window) << window.error().Text();
-        uint8_t* pixels = engine::detail::LockWindowPixels(*window, screenSize);
-        if (withRenderer || !(windowSize == screenSize)) {
-            EXPECT_EQ(pixels, nullptr);
-            engine::detail::CloseWindow(*window);
-            continue;
+    class PatternGame : public engine::Playable {
+      public:
+        quell::Result<engine::Tick> Update() override { return engine::Tick::GoesOn; }
+        std::pair<int, int> Layout(int, int) override {
+            return {screenSize.width, screenSize.height};
         }
-        ASSERT_NE(pixels, nullptr) << SDL_GetError();
-        {
-            engine::Image frame(
-                std::make_unique<engine::Image::Impl>(screenSize.width, screenSize.height, pixels));
-            frame.Fill({0, 0, 0, 255});
+        void Draw(engine::Image& frame) override {
             engine::GeoM half;
             half.Scale(0.5, 1);
             frame.DrawImage(*patternedScreen(), half);
             frame.DrawImage(*patternedScreen(), {});  // covers what the first one drew
         }
-        ASSERT_TRUE(engine::detail::ShowWindowPixels(*window));
-        expectLetterboxedPattern(window->window, 1, 0, 0);
+    } game;
+    const struct {
+        Size window;
+        int scale;
+        int left, top;
+    } cases[] = {{screenSize, 1, 0, 0}, {{128, 96}, 2, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height));
+        auto window = engine::detail::OpenWindow(c.window, "present test");
+        ASSERT_TRUE(window) << window.error().Text();
+        const bool straight = !withRenderer && c.window == screenSize;
+        EXPECT_EQ(engine::detail::ChooseFrameRoute(*window, screenSize) ==
+                      engine::detail::FrameRoute::WindowPixels,
+                  straight);
+        std::unique_ptr<engine::Image> kept;
+        ASSERT_TRUE(engine::detail::DrawFrame(game, *window, kept));
+        EXPECT_EQ(kept == nullptr, straight) << "a frame drawn straight needs no screen of its own";
+        expectLetterboxedPattern(window->window, c.scale, c.left, c.top);
         engine::detail::CloseWindow(*window);
     }
 }

@@ -1,13 +1,16 @@
 // RunGame on SDL's dummy video driver (named, so the loop accepts it): ticks at 60 per second,
-// one Draw per frame on the logical screen, and the three ways out: the window closed, an error
-// from the game, an error from the platform. Without any display the loop refuses to run unseen.
+// one Draw per frame on the logical screen, the window's focus told to the game, and the four ways
+// out: the window closed, the game over, an error from the game, an error from the platform.
+// Without any display the loop refuses to run unseen.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/audio_output.h"
@@ -17,18 +20,29 @@ namespace {
 
 class ScriptedGame : public engine::Playable {
   public:
-    std::function<quell::Status(int tick)> onUpdate = [](int) { return quell::Status{}; };
+    std::function<quell::Result<engine::Tick>(int tick)> onUpdate = [](int) {
+        return engine::Tick::GoesOn;
+    };
     int ticks = 0;
     int draws = 0;
     std::optional<std::pair<int, int>> screenSize;
+    std::vector<engine::WindowChange> windowChanges;
 
-    quell::Status Update() override { return onUpdate(++ticks); }
+    quell::Result<engine::Tick> Update() override { return onUpdate(++ticks); }
+    void WindowChanged(engine::WindowChange change) override { windowChanges.push_back(change); }
     void Draw(engine::Image& screen) override {
         ++draws;
         screenSize = {screen.Width(), screen.Height()};
     }
     std::pair<int, int> Layout(int, int) override { return {320, 200}; }
 };
+
+void pushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    SDL_PushEvent(&event);
+}
 
 void closeWindow() {
     SDL_Event quit{};
@@ -53,12 +67,13 @@ TEST_F(RunLoopTest, TicksAtSixtyPerSecondAndDrawsTheLogicalScreen) {
         if (tick == 90) {
             closeWindow();
         }
-        return quell::Status{};
+        return engine::Tick::GoesOn;
     };
     const auto status = engine::RunGame(game);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(status) << status.error().Text();
+    EXPECT_EQ(*status, engine::RunEnd::WindowClosed);
     EXPECT_EQ(game.ticks, 90);
     // 90 ticks take a second and a half; a loaded machine may stretch that, never shorten it.
     EXPECT_GE(seconds, 1.45);
@@ -69,10 +84,61 @@ TEST_F(RunLoopTest, TicksAtSixtyPerSecondAndDrawsTheLogicalScreen) {
     EXPECT_EQ(game.screenSize, (std::pair{320, 200}));
 }
 
-TEST_F(RunLoopTest, AnErrorFromTheGameEndsTheLoop) {
+// The tick that ends the game is the last thing the loop runs: no tick and no frame after it,
+// even when real time asks for several ticks in that frame.
+TEST_F(RunLoopTest, TheGameOverEndsTheLoopAtOnce) {
+    ScriptedGame game;
+    int drawsAtTheEnd = -1;
+    game.onUpdate = [&](int tick) {
+        if (tick == 5) {
+            SDL_Delay(100);  // the next frame has six ticks to catch up on
+        }
+        if (tick == 8) {
+            drawsAtTheEnd = game.draws;
+            return engine::Tick::GameOver;
+        }
+        return engine::Tick::GoesOn;
+    };
+    const auto status = engine::RunGame(game);
+    ASSERT_TRUE(status) << status.error().Text();
+    EXPECT_EQ(*status, engine::RunEnd::GameOver);
+    EXPECT_EQ(game.ticks, 8);
+    EXPECT_EQ(game.draws, drawsAtTheEnd);
+}
+
+// Focus and minimising reach the game as they come; other window events do not.
+TEST_F(RunLoopTest, TellsTheGameOfFocusAndMinimising) {
     ScriptedGame game;
     game.onUpdate = [](int tick) {
-        return tick == 3 ? quell::Status(quell::Fail("the game broke")) : quell::Status{};
+        if (tick == 3) {
+            for (auto id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED,
+                            SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_RESTORED,
+                            SDL_WINDOWEVENT_FOCUS_GAINED}) {
+                pushWindowEvent(id);
+            }
+        }
+        if (tick == 10) {
+            closeWindow();
+        }
+        return engine::Tick::GoesOn;
+    };
+    ASSERT_TRUE(engine::RunGame(game));
+    using engine::WindowChange;
+    const std::vector<WindowChange> pushed = {WindowChange::FocusLost, WindowChange::Minimised,
+                                              WindowChange::Restored, WindowChange::FocusGained};
+    ASSERT_GE(game.windowChanges.size(), pushed.size());
+    // SDL may report the window's own focus when it opens; the pushed events come last.
+    EXPECT_TRUE(std::equal(pushed.begin(), pushed.end(),
+                           game.windowChanges.end() - static_cast<long>(pushed.size())));
+}
+
+TEST_F(RunLoopTest, AnErrorFromTheGameEndsTheLoop) {
+    ScriptedGame game;
+    game.onUpdate = [](int tick) -> quell::Result<engine::Tick> {
+        if (tick == 3) {
+            return quell::Fail("the game broke");
+        }
+        return engine::Tick::GoesOn;
     };
     const auto status = engine::RunGame(game);
     ASSERT_FALSE(status);
@@ -88,7 +154,7 @@ TEST_F(RunLoopTest, ALostSoundDeviceEndsTheLoopWithItsError) {
         if (tick == 5) {
             engine::detail::NoteAudioDeviceRemoved(2);  // as SDL_AUDIODEVICEREMOVED reports it
         }
-        return quell::Status{};
+        return engine::Tick::GoesOn;
     };
     const auto status = engine::RunGame(game);
     ASSERT_FALSE(status);

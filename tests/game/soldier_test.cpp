@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -275,20 +276,28 @@ TEST_F(PlayerTest, DeathSequenceFlashesSevenTicksApart) {
     EXPECT_EQ(game->flashCount, 5);
 }
 
-// The sixth hiding toggle, in tick T+251, logs the line and ends the process with status 0.
+// The sixth hiding toggle, in tick T+251, logs the line and tells the loop the game is over; the
+// line is the last thing the tick writes.
 TEST_F(PlayerTest, DeathSequenceEndsTheGameInTick251) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     game->orcsKilled = 3;
     EnterByTouch(game::PlayerStateDying);
-    EXPECT_EXIT(
-        {
-            Tick(251);
-            std::fprintf(stderr, "still running after tick 251\n");
-            std::exit(2);
-        },
-        testing::ExitedWithCode(0),
-        "^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} "
-        "Game Over! Player died after killing 3 orcs\\.\n$");
+    testing::internal::CaptureStderr();
+    for (int tick = 1; tick <= 250; ++tick) {
+        const auto ticked = game->Update();
+        ASSERT_TRUE(ticked);
+        ASSERT_EQ(*ticked, engine::Tick::GoesOn) << "tick " << tick;
+    }
+    const std::string beforeTheEnd = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(beforeTheEnd, "");
+    testing::internal::CaptureStderr();
+    const auto last = game->Update();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(*last, engine::Tick::GameOver);
+    EXPECT_TRUE(std::regex_match(logged, std::regex("^[0-9]{4}/[0-9]{2}/[0-9]{2} "
+                                                    "[0-9]{2}:[0-9]{2}:[0-9]{2} Game Over! "
+                                                    "Player died after killing 3 orcs\\.\n$")))
+        << logged;
 }
 
 }  // namespace

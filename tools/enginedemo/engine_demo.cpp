@@ -4,7 +4,8 @@
 //
 //   engine-demo [--seconds S] [--stall-at TICK --stall-ms MS]
 //
-// With --seconds it ends itself after S seconds of ticks through the game-over exit path.
+// With --seconds it ends itself after S seconds of ticks the way the game ends: its tick says the
+// game is over, and main ends the process at once.
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "engine/image.h"
 #include "engine/keyboard.h"
 #include "engine/log.h"
+#include "engine/process_exit.h"
 #include "engine/text.h"
 
 namespace {
@@ -85,7 +87,7 @@ class Demo : public engine::Playable {
   public:
     explicit Demo(Options options) : options_(options) {}
 
-    quell::Status Update() override {
+    quell::Result<engine::Tick> Update() override {
         ++ticks_;
         ++ticksThisSecond_;
         const bool left =
@@ -107,9 +109,9 @@ class Demo : public engine::Playable {
         }
         if (options_.seconds > 0 && ticks_ >= options_.seconds * engine::TicksPerSecond) {
             engine::Log("done after %ld ticks", ticks_);
-            engine::ExitProcess(0);
+            return engine::Tick::GameOver;
         }
-        return {};
+        return engine::Tick::GoesOn;
     }
 
     void Draw(engine::Image& screen) override {
@@ -167,9 +169,13 @@ int main(int argc, char** argv) {
     engine::SetWindowSize(screenWidth, screenHeight);
     engine::SetWindowTitle("Quellbrook engine demo");
     Demo demo(parse(argc, argv));
-    if (auto status = engine::RunGame(demo); !status) {
-        engine::Log("%s", status.error().Text().c_str());
+    const auto run = engine::RunGame(demo);
+    if (!run) {
+        engine::Log("%s", run.error().Text().c_str());
         return 1;
+    }
+    if (*run == engine::RunEnd::GameOver) {
+        engine::ExitProcess(0);
     }
     return 0;
 }

@@ -1,0 +1,203 @@
+// The ways a frame reaches the screen, each one small function, and the one place that picks one.
+// Every way shows the same pixels: the logical screen, letterboxed with black bars, scaled with
+// nearest-neighbour sampling.
+#include "engine/frame_route.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "common/format.h"
+#include "engine/picture.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr Color screenClearColor = {0, 0, 0, 255};
+
+quell::Status showFailed() {
+    return quell::Fail(quell::Format("Cannot show the screen: %s", SDL_GetError()));
+}
+
+quell::Status updateWindowSurface(Window& window) {
+    return SDL_UpdateWindowSurface(window.window) == 0 ? quell::Status{} : showFailed();
+}
+
+// Whether the window's pixels are laid out as the engine's: four bytes a pixel, the same order.
+bool inEngineLayout(const SDL_Surface* surface) {
+    const Uint32 layout = surface->format->format;
+    return layout == SDL_PIXELFORMAT_RGB888 || layout == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// The size the game asks for, kept within what an image can be.
+Size logicalSize(Playable& game, SDL_Window* window) {
+    Size outside;
+    SDL_GetWindowSize(window, &outside.width, &outside.height);
+    const auto [width, height] = game.Layout(outside.width, outside.height);
+    return {std::clamp(width, 1, LargestScreenSide), std::clamp(height, 1, LargestScreenSide)};
+}
+
+bool minimised(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+// Draws the frame straight into the window's own pixels and shows them; nothing, with nothing
+// drawn, when SDL does not lend them.
+std::optional<quell::Status> drawIntoWindowPixels(Playable& game, Window& window, Size size) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.window);
+    if (surface == nullptr || SDL_LockSurface(surface) != 0) {
+        return std::nullopt;
+    }
+    {
+        const PixelView view{static_cast<uint8_t*>(surface->pixels), size.width, size.height};
+        Image inWindow(std::make_unique<Picture>(view));
+        inWindow.Fill(screenClearColor);
+        game.Draw(inWindow);
+        // The clear colour, where nothing was drawn.
+        ImageAccess::PictureOf(inWindow).DrawTarget();
+    }
+    SDL_UnlockSurface(surface);
+    return updateWindowSurface(window);
+}
+
+// The screen's pixels, as a surface that SDL copies without blending (its alpha means nothing).
+SDL_Surface* screenSurface(Picture& screen) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(screen.Row(0), screen.Width(), screen.Height(), 32,
+                                              screen.Width() * BytesPerPixel,
+                                              SDL_PIXELFORMAT_RGB888);
+}
+
+// Scales the screen into the window pixels' letterbox and clears the bars.
+quell::Status blitScaled(Window& window, Picture& screen) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.window);
+    if (surface == nullptr) {
+        return showFailed();
+    }
+    SDL_Rect into = Letterbox({screen.Width(), screen.Height()}, {surface->w, surface->h});
+    SDL_Surface* shown = screenSurface(screen);
+    const bool copied = shown != nullptr &&
+                        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) == 0 &&
+                        SDL_BlitScaled(shown, nullptr, surface, &into) == 0;
+    SDL_FreeSurface(shown);
+    return copied ? updateWindowSurface(window) : showFailed();
+}
+
+// Copies the screen row by row into window pixels of its size and layout; by SDL's blit where
+// SDL does not lend them.
+quell::Status copyRows(Window& window, Picture& screen) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.window);
+    if (surface == nullptr || SDL_LockSurface(surface) != 0) {
+        return blitScaled(window, screen);
+    }
+    const size_t rowBytes = static_cast<size_t>(screen.Width()) * BytesPerPixel;
+    for (int y = 0; y < screen.Height(); ++y) {
+        std::memcpy(
+            static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+            screen.Row(y), rowBytes);
+    }
+    SDL_UnlockSurface(surface);
+    return updateWindowSurface(window);
+}
+
+// The streaming texture of the screen's size, made again when the size changes.
+bool makeTexture(Window& window, Size size) {
+    if (window.texture != nullptr && window.textureSize == size) {
+        return true;
+    }
+    if (window.texture != nullptr) {
+        SDL_DestroyTexture(window.texture);
+    }
+    window.texture = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+    if (window.texture == nullptr) {
+        return false;
+    }
+    window.textureSize = size;
+    SDL_SetTextureBlendMode(window.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(window.texture, SDL_ScaleModeNearest);
+    return true;
+}
+
+// Copies the screen into the streaming texture, which the renderer scales into the letterbox.
+quell::Status presentTexture(Window& window, Picture& screen) {
+    const Size size{screen.Width(), screen.Height()};
+    Size drawable;
+    SDL_Renderer* renderer = window.renderer;
+    if (!makeTexture(window, size) ||
+        SDL_UpdateTexture(window.texture, nullptr, screen.Row(0), screen.Width() * BytesPerPixel) !=
+            0 ||
+        SDL_GetRendererOutputSize(renderer, &drawable.width, &drawable.height) != 0) {
+        return showFailed();
+    }
+    const SDL_Rect area = Letterbox(size, drawable);
+    // For the bars, and for GPU drivers that keep no back buffer from one frame to the next.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    if (SDL_RenderClear(renderer) != 0 ||
+        SDL_RenderCopy(renderer, window.texture, nullptr, &area) != 0) {
+        return showFailed();
+    }
+    SDL_RenderPresent(renderer);
+    return {};
+}
+
+// Shows a screen drawn on its own, by the route chosen for it.
+quell::Status showScreen(Window& window, FrameRoute route, Image& screen) {
+    if (route == FrameRoute::Hidden) {
+        return {};  // nothing to show, and some drivers have no pixels for a minimised window
+    }
+    Picture& pixels = ImageAccess::PictureOf(screen);
+    if (pixels.DrawTarget() == nullptr) {
+        return quell::Fail("Cannot show the screen: not enough memory for its pixels");
+    }
+    switch (route) {
+        case FrameRoute::Texture:
+            return presentTexture(window, pixels);
+        case FrameRoute::WindowPixels:
+        case FrameRoute::RowCopy:
+            return copyRows(window, pixels);
+        default:
+            return blitScaled(window, pixels);
+    }
+}
+
+}  // namespace
+
+FrameRoute ChooseFrameRoute(Window& window, Size screen) {
+    if (minimised(window.window)) {
+        return FrameRoute::Hidden;
+    }
+    if (window.renderer != nullptr) {
+        return FrameRoute::Texture;
+    }
+    const SDL_Surface* surface = SDL_GetWindowSurface(window.window);
+    if (surface == nullptr || surface->w != screen.width || surface->h != screen.height ||
+        !inEngineLayout(surface)) {
+        return FrameRoute::ScaledBlit;
+    }
+    return surface->pitch == screen.width * BytesPerPixel ? FrameRoute::WindowPixels
+                                                          : FrameRoute::RowCopy;
+}
+
+quell::Status DrawFrame(Playable& game, Window& window, std::unique_ptr<Image>& screen) {
+    const Size size = logicalSize(game, window.window);
+    const FrameRoute route = ChooseFrameRoute(window, size);
+    if (route == FrameRoute::WindowPixels) {
+        if (auto shown = drawIntoWindowPixels(game, window, size)) {
+            return *shown;
+        }
+    }
+    if (!screen || screen->Width() != size.width || screen->Height() != size.height) {
+        screen = Image::Blank(size.width, size.height);
+    }
+    screen->Fill(screenClearColor);
+    game.Draw(*screen);
+    return showScreen(window, route, *screen);
+}
+
+quell::Status Present(Window& window, Image& screen) {
+    return showScreen(window, ChooseFrameRoute(window, {screen.Width(), screen.Height()}), screen);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,22 @@
+// The player's controls: which keys (by position) and which game controller inputs walk the
+// soldier and swing his sword. Keyboard and controllers work together: an action is held while
+// any of them holds it.
+#pragma once
+
+#include "engine/controller_state.h"
+
+namespace game {
+
+enum class Action { WalkLeft, WalkRight, Swing };
+
+// Walking is on or off, so a stick walks once it is pushed sideways past this: about a quarter of
+// its travel, beyond the drift of a worn stick at rest (XInput's own dead zone is 7849).
+inline constexpr int StickDeadZone = 8000;
+
+// Whether the player holds the action now, on the keyboard or on any connected controller.
+bool IsActionHeld(Action action);
+
+// Whether this one controller holds the action.
+bool ControllerHolds(const engine::ControllerState& controller, Action action);
+
+}  // namespace game
