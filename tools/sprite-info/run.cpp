@@ -9,6 +9,7 @@
 #include "check.h"
 #include "check_report.h"
 #include "common/format.h"
+#include "common/version.h"
 #include "json.h"
 #include "listing.h"
 #include "png_file.h"
@@ -69,6 +70,7 @@ quell::Status produce(const aseprite::File& file, const Options& options, std::F
             });
         case ModeCheck:
         case ModeHelp:
+        case ModeVersion:
             break;
     }
     return {};
@@ -79,6 +81,11 @@ quell::Status produce(const aseprite::File& file, const Options& options, std::F
 quell::Result<int> Run(const Options& options, std::FILE* out) {
     if (options.mode == ModeHelp) {
         return print(out, Usage).map([] { return 0; });
+    }
+    if (options.mode == ModeVersion) {
+        return print(out, quell::Format("sprite-info %s\n", quell::versionText)).map([] {
+            return 0;
+        });
     }
     auto file = aseprite::LoadFile(options.spriteFile);
     if (!file) {
