@@ -1,6 +1,8 @@
 # The browser build (Emscripten, made by scripts/web-build): quellbrook.js and quellbrook.wasm,
-# linked with the static libraries the script builds. The page (packaging/web/index.html) and the
-# asset package that the game's file system is filled from are put beside them by the script.
+# linked with the static libraries the script builds. The page (packaging/web/index.html, with the
+# version filled in here) and the asset package that the game's file system is filled from are put
+# beside them by the script.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/web/index.html ${PROJECT_BINARY_DIR}/index.html @ONLY)
 
 # SDL2_mixer's package names its static library alone; the engine links it by the usual name.
 if(NOT TARGET SDL2_mixer::SDL2_mixer)

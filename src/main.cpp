@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 
+#include "common/version.h"
 #include "engine/console.h"
 #include "engine/game_loop.h"
 #include "engine/log.h"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     }
     if (options->showUsage) {
         std::fputs(game::usageText, stdout);
+        return 0;
+    }
+    if (options->showVersion) {
+        std::printf("quellbrook %s\n", quell::versionText);
         return 0;
     }
 

@@ -9,10 +9,11 @@
 namespace game {
 
 inline constexpr const char* usageText =
-    "usage: quellbrook [--watch]\n"
-    "  --watch  reload assets/Soldier.aseprite, assets/Orc.aseprite and assets/background.png\n"
-    "           while the game runs, whenever they are saved\n"
-    "  --help   show this text\n";
+    "usage: quellbrook [--watch] [--version]\n"
+    "  --watch    reload assets/Soldier.aseprite, assets/Orc.aseprite and assets/background.png\n"
+    "             while the game runs, whenever they are saved\n"
+    "  --version  print the game's version\n"
+    "  --help     show this text\n";
 
 // Exit status for a command line the game does not take.
 inline constexpr int usageExitStatus = 2;
@@ -20,10 +21,11 @@ inline constexpr int usageExitStatus = 2;
 struct CommandLine {
     bool watchAssets = false;
     bool showUsage = false;
+    bool showVersion = false;
 };
 
 // `arguments` are those after the program's name. Fails with "unknown argument: X" for anything
-// but --watch and --help (or -h).
+// but --watch, --version and --help (or -h).
 quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> arguments);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // assetgen OUTDIR: writes every asset file of the game into OUTDIR.
 // assetgen --preview OUT.png: the background with a soldier and an orc where the game puts them.
 // assetgen --sheets OUTDIR: a contact sheet of each character's frames.
+// assetgen --icons OUTDIR: the game's icon at every size, as PNGs and one Windows .ico.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 #include <system_error>
 
 #include "assets.h"
+#include "icons.h"
 
 namespace {
 
@@ -26,7 +28,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: assetgen OUTDIR\n"
                  "       assetgen --preview OUT.png\n"
-                 "       assetgen --sheets OUTDIR\n");
+                 "       assetgen --sheets OUTDIR\n"
+                 "       assetgen --icons OUTDIR\n");
     return 2;
 }
 
@@ -46,6 +49,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         status = assetgen::WriteContactSheets(argv[2]);
+    } else if (argc == 3 && std::string_view(argv[1]) == "--icons") {
+        if (!makeDirectory(argv[2])) {
+            return 1;
+        }
+        status = assetgen::WriteIcons(argv[2]);
     } else {
         return usage();
     }

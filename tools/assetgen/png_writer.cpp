@@ -34,8 +34,15 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
 // Kept free of C++ objects with destructors, because libpng reports errors by longjmp.
-bool encode(std::FILE* file, const PngImage& image, std::vector<png_bytep>& rowPointers,
+bool encode(std::vector<uint8_t>& bytes, const PngImage& image, std::vector<png_bytep>& rowPointers,
             std::string& error) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
@@ -48,7 +55,7 @@ bool encode(std::FILE* file, const PngImage& image, std::vector<png_bytep>& rowP
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, appendBytes, flushNothing);
     png_set_compression_level(png, 9);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, image.colourType, PNG_INTERLACE_NONE,
@@ -62,30 +69,29 @@ bool encode(std::FILE* file, const PngImage& image, std::vector<png_bytep>& rowP
     return true;
 }
 
-quell::Status writePng(const PngImage& image, const std::string& path) {
-    OutputFile file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        return quell::Fail(
-            quell::Format("cannot create %s: %s", path.c_str(), std::strerror(errno)));
-    }
+quell::Result<std::vector<uint8_t>> pngBytes(const PngImage& image) {
     std::vector<png_bytep> rowPointers;
     for (const Row& row : image.rows) {
         rowPointers.push_back(const_cast<png_bytep>(row.data()));
     }
+    std::vector<uint8_t> bytes;
     std::string error;
-    if (!encode(file.get(), image, rowPointers, error)) {
-        return quell::Fail(quell::Format("cannot write %s: %s", path.c_str(), error.c_str()));
+    if (!encode(bytes, image, rowPointers, error)) {
+        return quell::Fail(error);
     }
-    if (std::fclose(file.release()) != 0) {
-        return quell::Fail(
-            quell::Format("cannot write %s: %s", path.c_str(), std::strerror(errno)));
-    }
-    return {};
+    return bytes;
 }
 
-}  // namespace
+quell::Status writePng(const PngImage& image, const std::string& path) {
+    auto bytes = pngBytes(image);
+    if (!bytes) {
+        return quell::Fail(
+            quell::Format("cannot write %s: %s", path.c_str(), bytes.error().Text().c_str()));
+    }
+    return WriteFileBytes(*bytes, path);
+}
 
-quell::Status WriteRgbaPng(const Canvas& canvas, const std::string& path) {
+PngImage rgbaImage(const Canvas& canvas) {
     PngImage image{.width = canvas.width, .height = canvas.height};
     for (int y = 0; y < canvas.height; ++y) {
         Row row;
@@ -95,7 +101,17 @@ quell::Status WriteRgbaPng(const Canvas& canvas, const std::string& path) {
         }
         image.rows.push_back(std::move(row));
     }
-    return writePng(image, path);
+    return image;
+}
+
+}  // namespace
+
+quell::Status WriteRgbaPng(const Canvas& canvas, const std::string& path) {
+    return writePng(rgbaImage(canvas), path);
+}
+
+quell::Result<std::vector<uint8_t>> RgbaPngBytes(const Canvas& canvas) {
+    return pngBytes(rgbaImage(canvas));
 }
 
 quell::Status WriteIndexedPng(const Canvas& canvas, const std::string& path) {

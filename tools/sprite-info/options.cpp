@@ -10,6 +10,7 @@ namespace spriteinfo {
 
 const char* const Usage =
     "usage: sprite-info [--json] FILE\n"
+    "       sprite-info --version\n"
     "       sprite-info --frame N (--png OUT.png | --raw OUT) FILE\n"
     "       sprite-info --sheet OUT.png [--scale 1-4] FILE\n"
     "       sprite-info --check [--as soldier|orc] [--json] FILE\n";
@@ -160,6 +161,9 @@ quell::Result<Options> ParseOptions(std::span<const std::string> args) {
         }
         if (!onlyFilesFollow && (arg == "-h" || arg == "--help")) {
             return Options{.mode = ModeHelp};
+        }
+        if (!onlyFilesFollow && arg == "--version") {
+            return Options{.mode = ModeVersion};
         }
         if (onlyFilesFollow || arg.size() < 2 || arg[0] != '-') {
             given.files.push_back(arg);

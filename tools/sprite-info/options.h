@@ -19,6 +19,7 @@ enum Mode {
     ModeSheet,     // every frame in one picture, a row per tag
     ModeCheck,     // what the game will show differently from the editor, for artists
     ModeHelp,
+    ModeVersion,
 };
 
 struct Options {

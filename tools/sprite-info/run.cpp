@@ -8,6 +8,7 @@
 #include "check.h"
 #include "check_report.h"
 #include "common/format.h"
+#include "common/version.h"
 #include "json.h"
 #include "listing.h"
 #include "output_target.h"
@@ -95,6 +96,7 @@ quell::Status produce(const aseprite::File& file, const Options& options, std::F
             });
         case ModeCheck:
         case ModeHelp:
+        case ModeVersion:
             break;
     }
     return {};
@@ -105,6 +107,11 @@ quell::Status produce(const aseprite::File& file, const Options& options, std::F
 quell::Result<int> Run(const Options& options, std::FILE* out) {
     if (options.mode == ModeHelp) {
         return print(out, Usage).map([] { return 0; });
+    }
+    if (options.mode == ModeVersion) {
+        return print(out, quell::Format("sprite-info %s\n", quell::versionText)).map([] {
+            return 0;
+        });
     }
     auto file = LoadSprite(options.spriteFile);
     if (!file) {

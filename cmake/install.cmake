@@ -1,0 +1,63 @@
+# Installing the game the way Debian lays out its games: the program in a private folder, the
+# data in /usr/share/games, a launcher in /usr/games that starts the program in its data folder
+# (the game reads assets/ from where it starts, everywhere), and the desktop's menu entry, icons,
+# software-centre description and manual page. Also the settings CPack's DEB generator packs
+# them with (scripts/release).
+include(GNUInstallDirs)
+
+set(QUELL_INSTALL_PROGRAM_DIR "lib/games/quellbrook")
+set(QUELL_INSTALL_LAUNCHER_DIR "games")
+set(QUELL_INSTALL_DATA_DIR "${CMAKE_INSTALL_DATAROOTDIR}/games/quellbrook")
+set(QUELL_APP_ID "io.github.quellbrook.Quellbrook")
+set(linux_dir ${PROJECT_SOURCE_DIR}/packaging/linux)
+set(staged_dir ${PROJECT_BINARY_DIR}/packaging/linux)
+
+install(TARGETS quellbrook RUNTIME DESTINATION ${QUELL_INSTALL_PROGRAM_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets DESTINATION ${QUELL_INSTALL_DATA_DIR})
+
+set(QUELL_PROGRAM_DIR ${CMAKE_INSTALL_PREFIX}/${QUELL_INSTALL_PROGRAM_DIR})
+set(QUELL_DATA_DIR ${CMAKE_INSTALL_PREFIX}/${QUELL_INSTALL_DATA_DIR})
+configure_file(${linux_dir}/launcher.sh.in ${staged_dir}/quellbrook @ONLY)
+install(PROGRAMS ${staged_dir}/quellbrook DESTINATION ${QUELL_INSTALL_LAUNCHER_DIR})
+
+install(FILES ${linux_dir}/quellbrook.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${linux_dir}/${QUELL_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+foreach(size 16 32 48 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/quellbrook-${size}.png
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps
+        RENAME quellbrook.png)
+endforeach()
+
+# Debian keeps manual pages and changelogs compressed, reproducibly (no name or time stamp).
+function(quell_gzip source output)
+    add_custom_command(OUTPUT ${output}
+        COMMAND gzip -9 -n -c ${source} > ${output}
+        DEPENDS ${source} VERBATIM)
+endfunction()
+quell_gzip(${linux_dir}/quellbrook.6 ${staged_dir}/quellbrook.6.gz)
+quell_gzip(${linux_dir}/changelog ${staged_dir}/changelog.gz)
+add_custom_target(packaging_files ALL DEPENDS ${staged_dir}/quellbrook.6.gz ${staged_dir}/changelog.gz)
+install(FILES ${staged_dir}/quellbrook.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${linux_dir}/copyright ${staged_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quellbrook)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "The Quellbrook maintainers <maintainers@users.noreply.c-seed-69256b5d.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "side-view action game: hold off the orcs with your sword")
+# CPack puts the summary above this extended description itself.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A small 2D action game in pixel art. A soldier walks left and right in front
+of a painted valley and swings his sword at the orcs that keep coming from
+both edges of the screen, ever faster, until they wear him down. Plays with
+the keyboard or a game controller.")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_strip.cmake)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/cpack)
+include(CPack)

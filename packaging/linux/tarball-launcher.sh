@@ -1,0 +1,5 @@
+#!/bin/sh
+# Starts Quellbrook from the folder this script lies in, wherever it was unpacked: the game reads
+# its assets/ from the folder it starts in.
+here=$(dirname "$(readlink -f "$0")") && cd "$here" || exit 1
+exec ./bin/quellbrook "$@"
