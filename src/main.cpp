@@ -1,12 +1,14 @@
 // Quellbrook: start the game, run it until the window closes, and exit with the status the game's
 // end calls for. A fatal start-up failure or an error from the run loop logs one line and exits 1;
-// a command line the game does not take prints the usage text and exits 2.
+// a command line the game does not take prints the usage text and exits 2; SIGTERM or SIGINT ends
+// it, after the same clean-up as a closed window, by that signal.
 #include <cstdio>
 #include <span>
 
 #include "engine/console.h"
 #include "engine/game_loop.h"
 #include "engine/log.h"
+#include "engine/stop_request.h"
 #include "game/asset_watch.h"
 #include "game/command_line.h"
 #include "game/sound.h"
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    engine::CatchStopSignals();
     engine::DetachOwnConsole();
     engine::SetWindowSize(game::screenWidth, game::screenHeight);
     engine::SetWindowTitle(game::windowTitle);
@@ -30,6 +33,9 @@ int main(int argc, char** argv) {
     // Stamped before start-up reads the files, so that a file saved meanwhile is read again.
     auto watch = options->watchAssets ? game::StartWatchingAssets() : nullptr;
     auto started = game::StartUp();
+    if (engine::StopRequested()) {
+        engine::EndByStopSignal();
+    }
     if (!started) {
         engine::Fatal("%s", started.error().Text().c_str());
     }
@@ -40,5 +46,8 @@ int main(int argc, char** argv) {
         engine::Fatal("%s", run.error().Text().c_str());
     }
     game::CloseSoundFiles(game);
+    if (engine::StopRequested()) {
+        engine::EndByStopSignal();
+    }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/keyboard_state.h"
 #include "engine/log.h"
 #include "engine/sdl_lifetime.h"
+#include "engine/stop_request.h"
 #include "engine/tick_clock.h"
 #include "engine/window.h"
 
@@ -111,7 +112,7 @@ quell::Result<bool> RunFrame(FrameLoop& loop) {
     if (!events) {
         return quell::Fail(events.error());
     }
-    if (events->closing) {
+    if (events->closing || StopRequested()) {
         return false;
     }
     // A switch can block for a while (a display or a window manager taking its time) and
