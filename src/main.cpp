@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         engine::Fatal("%s", started.error().Text().c_str());
     }
     game::Game& game = **started;
-    game.assetWatch = std::move(watch);
+    game::AttachAssetWatch(game, std::move(watch));
 
     if (auto run = engine::RunGame(game); !run) {
         engine::Fatal("%s", run.error().Text().c_str());
