@@ -5,8 +5,9 @@
 # no spawn fails. Then:
 #   1. the soldier file is replaced (renamed over) by one with his colours reordered: a screenshot
 #      shows the new colours and none of the old, and the start-up lines of the soldier come again;
-#   2. half of another recoloured file is written in place (emptied, then written): one "Reload
-#      ... failed" line, and the art on show stays;
+#   2. half of another recoloured file is written in place (emptied, then written): its "Reload
+#      ... failed" line (after the emptied file's, when the watch looked in between), and the art
+#      on show stays;
 #   3. the rest of the file is written: its colours appear;
 #   4. the background is removed: one line, the picture stays and the game goes on.
 # Closing the window then ends the game with status 0 and nothing else logged. Before that, a
@@ -116,25 +117,31 @@ shot recoloured
     fail "the reload did not log the soldier's start-up lines again"
 echo "ok: the replaced soldier shows at once ($(colours recoloured))"
 
-# 2. Half of a file, written in place: one line, the blue soldier stays.
+# 2. Half of a file, written in place: its line, the blue soldier stays. The shell empties the
+# file before head writes: a look in between sees an empty file, another failure with its own
+# line before the half file's.
 size=$(stat -c %s "$work/green.aseprite")
 half=$((size / 2))
 head -c "$half" "$work/green.aseprite" >"$work/run/assets/Soldier.aseprite"
 wait_for_lines 14 10 || fail "no line within 10 s of writing half of the soldier"
 sleep 1.5  # past the second read of the change
 shot half
-line=$(log | sed -n 14p)
-[[ "$line" =~ ^Reload\ of\ Soldier\.aseprite\ failed:\ .+\;\ keeping\ the\ current\ art$ ]] ||
+mapfile -t failures < <(log | sed -n '14,$p')
+emptied="Reload of Soldier.aseprite failed: failed to read header: EOF; keeping the current art"
+[ "${#failures[@]}" = 1 ] || { [ "${#failures[@]}" = 2 ] && [ "${failures[0]}" = "$emptied" ]; } ||
+    fail "half a soldier file logged ${#failures[@]} lines: $(printf '"%s" ' "${failures[@]}")"
+line=${failures[${#failures[@]} - 1]}
+[[ "$line" =~ ^Reload\ of\ Soldier\.aseprite\ failed:\ failed\ to\ read\ frame\ .+\;\ keeping\ the\ current\ art$ ]] ||
     fail "half a soldier file logged \"$line\""
-[ "$(lines_logged)" = 14 ] || fail "half a soldier file logged more than one line"
 [ "$(count half "$blue")" -gt 20 ] && [ "$(count half "$green")" = 0 ] ||
     fail "with half a file written the screenshot shows $(colours half)"
+half_lines=$(lines_logged)
 echo "ok: half a file: \"$line\"; the art stays ($(colours half))"
 
 # 3. The rest of it: the green soldier appears.
 tail -c +$((half + 1)) "$work/green.aseprite" >>"$work/run/assets/Soldier.aseprite"
 cmp -s "$work/green.aseprite" "$work/run/assets/Soldier.aseprite" || fail "the file was not finished"
-wait_for_lines 20 10 || fail "no reload lines within 10 s of finishing the file"
+wait_for_lines $((half_lines + 6)) 10 || fail "no reload lines within 10 s of finishing the file"
 settle
 shot finished
 [ "$(count finished "$green")" -gt 20 ] && [ "$(count finished "$blue")" = 0 ] ||
@@ -143,13 +150,14 @@ echo "ok: the finished file shows ($(colours finished))"
 
 # 4. The background removed: one line, the picture stays, the game goes on.
 rm "$work/run/assets/background.png"
-wait_for_lines 21 10 || fail "no line within 10 s of removing the background"
+all_lines=$((half_lines + 7))
+wait_for_lines "$all_lines" 10 || fail "no line within 10 s of removing the background"
 sleep 1.5
 shot nobackground
-line=$(log | sed -n 21p)
+line=$(log | sed -n "${all_lines}p")
 [ "$line" = "Reload of background.png failed: open assets/background.png: No such file or directory; keeping the current art" ] ||
     fail "removing the background logged \"$line\""
-[ "$(lines_logged)" = 21 ] || fail "removing the background logged more than one line"
+[ "$(lines_logged)" = "$all_lines" ] || fail "removing the background logged more than one line"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the background was removed"
 # A band of sky below the kill counter and above every character's frame.
 [ "$(differing "$assets/background.png" "$out/nobackground.png" 1400x150+100+60)" = 0 ] ||
@@ -160,7 +168,7 @@ xdotool keyup space
 close_game "$window"
 cp "$work/game.err" "$out/game.err"
 [ "$game_status" = 0 ] || fail "closing the window: exit status $game_status, not 0"
-[ "$(lines_logged)" = 21 ] || fail "more was logged after the background was removed"
+[ "$(lines_logged)" = "$all_lines" ] || fail "more was logged after the background was removed"
 [ "$(undated_lines "$work/game.err")" = 0 ] ||
     fail "a line lacks the date prefix, or something other than log lines was written"
 echo "ok: closing the window exits 0 with nothing more logged"
