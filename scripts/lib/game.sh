@@ -27,8 +27,8 @@ find_game_window() {
 }
 
 # wait_for_first_frame PROBE WINDOW_X WINDOW_Y TIMEOUT_MS: waits for the first drawn frame of the
-# window at that place, which shows the health bar's full green; prints the time it showed (ns
-# since the epoch). Returns 1 when none showed in time.
+# window at that place, which shows the health bar's full green (300x20 at 618,964 in the window);
+# prints the time it showed (ns since the epoch). Returns 1 when none showed in time.
 wait_for_first_frame() {
     "$1" wait-pixel $(($2 + 620)) $(($3 + 970)) 00ff00 "$4"
 }

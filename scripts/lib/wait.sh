@@ -3,11 +3,12 @@
 # a process): one way to poll, every tenth of a second, up to a deadline in seconds of wall clock.
 
 # wait_until SECONDS COMMAND...: whether COMMAND succeeds within SECONDS (it runs at least once).
+# The clock is bash's in microseconds, whatever the locale's decimal sign.
 wait_until() {
-    local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
+    local deadline=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000))
     shift
     until "$@"; do
-        [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
+        [ "${EPOCHREALTIME//[!0-9]/}" -lt "$deadline" ] || return 1
         sleep 0.1
     done
 }

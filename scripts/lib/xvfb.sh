@@ -11,6 +11,8 @@ xvfb_width=1920 xvfb_height=1200
 start_xvfb() {
     local work=$1
     shift
+    # A number left by an earlier server in the same folder would be read before this one writes.
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "${xvfb_width}x${xvfb_height}x24" -nolisten tcp "$@" \
         3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!

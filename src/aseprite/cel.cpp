@@ -139,20 +139,6 @@ quell::Result<CelHeader> readCelHeader(std::span<const uint8_t> body) {
     return CelHeader{std::move(cel), c.Rest()};
 }
 
-quell::Result<Cel> parseCelChunk(std::span<const uint8_t> body, size_t bytesPerCelPixel) {
-    auto header = readCelHeader(body);
-    if (!header) {
-        return quell::Fail(header.error());
-    }
-    Cel& cel = header->Fields;
-    auto pixels = inflateStream(header->Stream, keptPixelBytes(cel, bytesPerCelPixel));
-    if (!pixels) {
-        return quell::Fail(pixels.error());
-    }
-    cel.Pixels = std::move(*pixels);
-    return std::move(cel);
-}
-
 VisibleCel visiblePart(CanvasView canvas, const Cel& cel) {
     return {.XBegin = std::max<int64_t>(0, -int64_t{cel.X}),
             .XEnd = std::min<int64_t>(cel.Width, int64_t{canvas.Width} - cel.X),
@@ -214,14 +200,6 @@ void zeroPixelsWithoutData(CanvasView canvas, const Cel& cel, const VisibleCel& 
             canvas.Pixels.data() + ((cel.Y + y) * int64_t{canvas.Width} + cel.X + xStart) * 4;
         std::memset(out, 0, static_cast<size_t>(visible.XEnd - xStart) * 4);
     }
-}
-
-quell::Status drawCelToImage(Picture& canvas, const Cel& cel, uint16_t colorDepth) {
-    if (cel.Pixels.empty()) {
-        return quell::Fail("no pixel data", ErrorNoPixelData);
-    }
-    (void)drawCelPixels({canvas.Width, canvas.Height, canvas.Pixels}, cel, cel.Pixels, colorDepth);
-    return {};
 }
 
 }  // namespace aseprite

@@ -152,11 +152,4 @@ quell::Result<std::span<const uint8_t>> inflateCelStream(std::span<const uint8_t
     return threadInflater().Inflate(compressed, keep);
 }
 
-quell::Result<std::vector<uint8_t>> inflateStream(std::span<const uint8_t> compressed,
-                                                  size_t keep) {
-    return inflateCelStream(compressed, keep).map([](std::span<const uint8_t> pixels) {
-        return std::vector<uint8_t>(pixels.begin(), pixels.end());
-    });
-}
-
 }  // namespace aseprite

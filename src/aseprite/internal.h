@@ -21,18 +21,12 @@ quell::Result<Frame> readFrame(Cursor& cursor);
 quell::Result<Chunk> readChunk(Cursor& cursor);
 quell::Result<std::vector<Tag>> parseTagsChunk(std::span<const uint8_t> body);
 
-// Keeps at most Width x Height x `bytesPerCelPixel` inflated bytes (the rest is never drawn, and a
-// short stream must not make the reader hold more), while still running the stream to its end so
-// that damage and checksum errors are found.
-quell::Result<Cel> parseCelChunk(std::span<const uint8_t> body, size_t bytesPerCelPixel);
-quell::Status drawCelToImage(Picture& canvas, const Cel& cel, uint16_t colorDepth);
-
 // The fields of a compressed cel, with no pixels, and its zlib stream: the rest of the body.
 struct CelHeader {
     Cel Fields;
     std::span<const uint8_t> Stream;
 };
-// Reads a cel body up to its stream, with parseCelChunk's errors for what comes before it.
+// Reads a cel body up to its stream: fails on a short body and on any cel type but compressed.
 quell::Result<CelHeader> readCelHeader(std::span<const uint8_t> body);
 
 // Canvas pixels to draw on: Width x Height pixels of 4 bytes, rows from the top.
@@ -82,10 +76,8 @@ size_t keptPixelBytes(const Cel& cel, size_t bytesPerCelPixel);
 bool drawsInflatedBytes(uint16_t colorDepth, uint8_t opacity);
 
 // Runs a zlib stream to its end and gives the first `keep` bytes it inflates (fewer when the stream
-// holds fewer); fails on a bad header, damaged data, a stream cut short or a wrong checksum.
-quell::Result<std::vector<uint8_t>> inflateStream(std::span<const uint8_t> compressed, size_t keep);
-// The same, as a view into a buffer that the calling thread keeps; valid until that thread
-// inflates again.
+// holds fewer), as a view into a buffer that the calling thread keeps, valid until that thread
+// inflates again; fails on a bad header, damaged data, a stream cut short or a wrong checksum.
 quell::Result<std::span<const uint8_t>> inflateCelStream(std::span<const uint8_t> compressed,
                                                          size_t keep);
 // The bytes worth reserving for the first `keep` bytes of a stream: no more than it can inflate to.

@@ -18,13 +18,4 @@ const Error& Error::Innermost() const {
     return *e;
 }
 
-bool Error::Is(std::string_view kind) const {
-    for (const Error* e = this; e != nullptr; e = e->cause_.get()) {
-        if (!kind.empty() && e->kind_ == kind) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace quell

@@ -23,9 +23,6 @@ class Error {
     const Error* Cause() const { return cause_.get(); }
     const Error& Innermost() const;
 
-    // True when this error or any error it wraps has the given kind.
-    bool Is(std::string_view kind) const;
-
   private:
     std::string text_;
     std::string_view kind_;

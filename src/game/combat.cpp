@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "game/asset_watch.h"
+#include "game/death_flashing.h"
 #include "game/game.h"
 #include "game/soldier.h"
 #include "game/sound.h"
@@ -20,7 +21,6 @@ constexpr double spawnIntervalFactor = 0.95;
 constexpr double spawnIntervalFloor = 0.5;
 
 constexpr double touchDamage = 10;
-constexpr double dyingSeconds = 3;
 constexpr double touchKnockback = 100;
 
 // A touching orc hurts the soldier, or kills him at zero health, and pushes him away from it.
@@ -32,7 +32,7 @@ void resolveTouch(Game& game, double orcX) {
         game.playerState = PlayerStateDying;
         game.currentFrame = game.deathFrameStart;
         game.frameTimer = 0;
-        game.deathTimer = dyingSeconds;
+        game.deathTimer = deathSeconds;
     } else {
         game.playerState = PlayerStateHurt;
         game.currentFrame = game.hurtFrameStart;

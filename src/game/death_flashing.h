@@ -10,6 +10,8 @@
 
 namespace game {
 
+// How long a body that has just died lies before it starts to flash: its deathTimer's start.
+inline constexpr double deathSeconds = 3;
 inline constexpr double flashSeconds = 0.1;
 inline constexpr int64_t vanishesToEnd = 6;
 

@@ -153,13 +153,7 @@ quell::Result<std::unique_ptr<engine::Image>> imageTakingPixels(aseprite::Pictur
     if (picture.Width <= 0 || picture.Height <= 0) {
         return imageFromPicture(picture);  // the same failure
     }
-    auto image =
-        engine::Image::FromPixels(picture.Width, picture.Height, std::move(picture.Pixels));
-    if (!image) {
-        return quell::Fail(
-            quell::Format("cannot make a %dx%d image", picture.Width, picture.Height));
-    }
-    return image;
+    return engine::Image::FromPixels(picture.Width, picture.Height, std::move(picture.Pixels));
 }
 
 }  // namespace
@@ -185,12 +179,7 @@ quell::Result<std::unique_ptr<engine::Image>> imageFromPicture(const aseprite::P
     if (picture.Width <= 0 || picture.Height <= 0) {
         return quell::Fail(quell::Format("empty picture (%dx%d)", picture.Width, picture.Height));
     }
-    auto image = engine::Image::FromPicture(picture.Width, picture.Height, picture.Pixels);
-    if (!image) {
-        return quell::Fail(
-            quell::Format("cannot make a %dx%d image", picture.Width, picture.Height));
-    }
-    return image;
+    return engine::Image::FromPicture(picture.Width, picture.Height, picture.Pixels);
 }
 
 }  // namespace game

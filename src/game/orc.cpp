@@ -3,10 +3,10 @@
 // Update; positionX is measured from the screen's centre, y grows downward.
 #include "game/orc.h"
 
-#include <string_view>
+#include <array>
 
 #include "game/animation_clock.h"
-#include "game/animation_tags.h"
+#include "game/animation_table.h"
 #include "game/character_frame.h"
 #include "game/constants.h"
 #include "game/death_flashing.h"
@@ -17,29 +17,32 @@ namespace {
 
 constexpr double patrolReach = 150;  // either side of where it was made; nothing walks it
 constexpr double hurtSeconds = 0.5;
-constexpr double deathSeconds = 3.0;
 constexpr double knockbackSpeed = 30;  // pixels per tick right after a hit
 constexpr double knockbackDecay = 0.9;
 
 // The orc's collision box: the middle 80 x 80 of its sprite's placed box, whatever the frame.
 constexpr double boxSize = 80;
 
-// The six animation tags of the orc file and where each range is stored.
-struct RangeTag {
-    AnimationTag tag;
+// Where each state's range is stored, in the order of OrcState.
+struct RangeFields {
     int64_t Orc::*start;
     int64_t Orc::*end;
 };
-constexpr RangeTag rangeTags[] = {
-    {orcIdleTag, &Orc::idleFrameStart, &Orc::idleFrameEnd},
-    {orcWalkTag, &Orc::walkFrameStart, &Orc::walkFrameEnd},
-    {orcAttack01Tag, &Orc::attack01FrameStart, &Orc::attack01FrameEnd},
-    {orcAttack02Tag, &Orc::attack02FrameStart, &Orc::attack02FrameEnd},
-    {orcHurtTag, &Orc::hurtFrameStart, &Orc::hurtFrameEnd},
-    {orcDeathTag, &Orc::deathFrameStart, &Orc::deathFrameEnd},
-};
+constexpr std::array<RangeFields, orcAnimations.size()> rangeFields = {{
+    {&Orc::idleFrameStart, &Orc::idleFrameEnd},
+    {&Orc::walkFrameStart, &Orc::walkFrameEnd},
+    {&Orc::attack01FrameStart, &Orc::attack01FrameEnd},
+    {&Orc::attack02FrameStart, &Orc::attack02FrameEnd},
+    {&Orc::hurtFrameStart, &Orc::hurtFrameEnd},
+    {&Orc::deathFrameStart, &Orc::deathFrameEnd},
+}};
 
-// A drawable image of a composed frame; null only if the framework cannot make one.
+FrameRange rangeOf(const Orc& orc, OrcState state) {
+    const RangeFields& fields = rangeFields[static_cast<size_t>(state)];
+    return {orc.*fields.start, orc.*fields.end};
+}
+
+// A drawable image of a composed frame.
 std::unique_ptr<engine::Image> imageOf(const aseprite::Picture& picture) {
     return engine::Image::FromPicture(picture.Width, picture.Height, picture.Pixels);
 }
@@ -92,36 +95,19 @@ void walkToward(Orc& orc, double playerX) {
 
 // After passing the end of the state's range: loop, hold the last frame, or (an attack) go idle.
 void wrapFrameIntoRange(Orc& orc) {
-    switch (orc.state) {
-        case OrcStateIdle:
-            if (orc.currentFrame > orc.idleFrameEnd) {
-                orc.currentFrame = orc.idleFrameStart;
-            }
+    const FrameRange range = rangeOf(orc, orc.state);
+    if (orc.currentFrame <= range.end) {
+        return;
+    }
+    switch (orcAnimations[static_cast<size_t>(orc.state)].playback) {
+        case PlaybackLoop:
+            orc.currentFrame = range.start;
             break;
-        case OrcStateWalk:
-            if (orc.currentFrame > orc.walkFrameEnd) {
-                orc.currentFrame = orc.walkFrameStart;
-            }
+        case PlaybackHoldLast:
+            orc.currentFrame = range.end;
             break;
-        case OrcStateAttack01:
-            if (orc.currentFrame > orc.attack01FrameEnd) {
-                orc.setState(OrcStateIdle);
-            }
-            break;
-        case OrcStateAttack02:
-            if (orc.currentFrame > orc.attack02FrameEnd) {
-                orc.setState(OrcStateIdle);
-            }
-            break;
-        case OrcStateHurt:
-            if (orc.currentFrame > orc.hurtFrameEnd) {
-                orc.currentFrame = orc.hurtFrameStart;
-            }
-            break;
-        case OrcStateDeath:
-            if (orc.currentFrame > orc.deathFrameEnd) {
-                orc.currentFrame = orc.deathFrameEnd;
-            }
+        case PlaybackOnce:
+            orc.setState(OrcStateIdle);
             break;
     }
 }
@@ -162,13 +148,10 @@ quell::Result<std::unique_ptr<Orc>> NewOrcWearing(aseprite::File file, double x,
 }
 
 void Orc::initializeAnimationRanges() {
-    for (const aseprite::Tag& tag : asepriteFile.Tags) {
-        for (const RangeTag& range : rangeTags) {
-            if (tag.Name == range.tag.name) {
-                this->*range.start = tag.FromFrame;
-                this->*range.end = tag.ToFrame;
-            }
-        }
+    for (size_t state = 0; state < orcAnimations.size(); ++state) {
+        const FrameRange range = RangeIn(asepriteFile, orcAnimations[state]);
+        this->*rangeFields[state].start = range.start;
+        this->*rangeFields[state].end = range.end;
     }
     currentFrame = walkFrameStart;
 }
@@ -179,26 +162,7 @@ void Orc::setState(OrcState newState) {
     }
     state = newState;
     frameTimer = 0;
-    switch (newState) {
-        case OrcStateIdle:
-            currentFrame = idleFrameStart;
-            break;
-        case OrcStateWalk:
-            currentFrame = walkFrameStart;
-            break;
-        case OrcStateAttack01:
-            currentFrame = attack01FrameStart;
-            break;
-        case OrcStateAttack02:
-            currentFrame = attack02FrameStart;
-            break;
-        case OrcStateHurt:
-            currentFrame = hurtFrameStart;
-            break;
-        case OrcStateDeath:
-            currentFrame = deathFrameStart;
-            break;
-    }
+    currentFrame = rangeOf(*this, newState).start;
 }
 
 quell::Status Orc::Update(double playerX) {

@@ -9,19 +9,11 @@
 #include "aseprite/aseprite.h"
 #include "common/error.h"
 #include "engine/image.h"
+#include "game/animation_table.h"
 #include "game/constants.h"
 #include "game/placement.h"
 
 namespace game {
-
-enum OrcState : int64_t {
-    OrcStateIdle = 0,
-    OrcStateWalk = 1,
-    OrcStateAttack01 = 2,
-    OrcStateAttack02 = 3,
-    OrcStateHurt = 4,
-    OrcStateDeath = 5,
-};
 
 inline constexpr const char* orcSpritePath = "assets/Orc.aseprite";
 inline constexpr int64_t orcFullHealth = 3;  // the third accepted hit kills

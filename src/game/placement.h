@@ -1,37 +1,12 @@
-// Where the soldier's and the orcs' pictures stand on screen, and the boxes that collide. A frame
-// is enlarged by spriteScale and centred at the screen's centre moved by an offset: x from the
-// centre, y downward (groundOffsetY puts it on the ground line). Facing left mirrors the picture
-// inside that same box. The arithmetic is kept in this order: the tests check exact doubles.
+// The soldier's and the orcs' pictures placed on screen (see placed_box.h) and drawn there, and the
+// boxes that collide. Facing left mirrors the picture inside that same box.
 #pragma once
 
 #include "engine/image.h"
 #include "game/constants.h"
+#include "game/placed_box.h"
 
 namespace game {
-
-// A screen rectangle in logical pixels: its top-left corner and its size.
-struct Bounds {
-    double x = 0, y = 0, width = 0, height = 0;
-};
-
-// The box of a picture width x height logical pixels whose centre lies at the screen's centre
-// plus (offsetX, offsetY).
-constexpr Bounds PlacedBox(double width, double height, double offsetX, double offsetY) {
-    return {(screenWidth - width) * 0.5 + offsetX, (screenHeight - height) * 0.5 + offsetY, width,
-            height};
-}
-
-// The box width x height in the middle of outer.
-constexpr Bounds InnerBox(const Bounds& outer, double width, double height) {
-    return {(outer.width - width) * 0.5 + outer.x, (outer.height - height) * 0.5 + outer.y, width,
-            height};
-}
-
-// Strict on every side: boxes that only touch do not overlap.
-constexpr bool Overlaps(const Bounds& a, const Bounds& b) {
-    return a.x + a.width > b.x && a.x < b.x + b.width && a.y + a.height > b.y &&
-           a.y < b.y + b.height;
-}
 
 // The placed box of a sprite's current frame enlarged by spriteScale; no sprite counts as 0 x 0.
 Bounds SpriteBox(const engine::Image* sprite, double offsetX, double offsetY);

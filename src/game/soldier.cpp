@@ -12,6 +12,7 @@
 #include "game/character_frame.h"
 #include "game/death_flashing.h"
 #include "game/game.h"
+#include "game/soldier_animation.h"
 #include "game/sound.h"
 
 namespace game {
@@ -39,6 +40,17 @@ bool walkLeftHeld() {
 
 bool walkRightHeld() {
     return engine::IsKeyPressed(engine::Key::Right) || engine::IsKeyPressed(engine::Key::D);
+}
+
+// The end of a stroke or of the hurt animation: he stands or walks again.
+void finishAnimation(Game& game, SoldierAnimation finished) {
+    if (finished == SoldierAnimationHurt) {
+        game.playerState = PlayerStateAlive;
+        game.currentFrame = game.idleFrameStart;  // walking resumes from the next input step
+        return;
+    }
+    game.isAttacking = false;
+    game.currentFrame = SoldierRange(game, SoldierAnimationNow(game)).start;
 }
 
 }  // namespace
@@ -97,26 +109,20 @@ void Game::updatePlayerAnimation() {
     }
 
     // A range is passed once currentFrame lies beyond its end, so the end frame gets its full time.
-    if (playerState == PlayerStateDying) {
-        if (currentFrame > deathFrameEnd) {
-            currentFrame = deathFrameEnd;  // the last death frame is held
+    const SoldierAnimation playing = SoldierAnimationNow(*this);
+    const FrameRange range = SoldierRange(*this, playing);
+    if (currentFrame > range.end) {
+        switch (soldierAnimations[playing].playback) {
+            case PlaybackLoop:
+                currentFrame = range.start;
+                break;
+            case PlaybackHoldLast:
+                currentFrame = range.end;
+                break;
+            case PlaybackOnce:
+                finishAnimation(*this, playing);
+                break;
         }
-    } else if (playerState == PlayerStateHurt) {
-        if (currentFrame > hurtFrameEnd) {
-            playerState = PlayerStateAlive;
-            currentFrame = idleFrameStart;  // walking resumes from the next input step
-        }
-    } else if (isAttacking) {
-        if (currentFrame > attackFrameEnd) {
-            isAttacking = false;
-            currentFrame = isWalking ? walkFrameStart : idleFrameStart;
-        }
-    } else if (isWalking) {
-        if (currentFrame > walkFrameEnd) {
-            currentFrame = walkFrameStart;
-        }
-    } else if (currentFrame > idleFrameEnd) {
-        currentFrame = idleFrameStart;
     }
 
     composeSoldierFrame();
@@ -127,18 +133,7 @@ void Game::composeSoldierFrame() {
 }
 
 void Game::restartSoldierAnimation() {
-    // The same order of precedence as the animation step's range rules.
-    if (playerState == PlayerStateDying) {
-        currentFrame = deathFrameStart;
-    } else if (playerState == PlayerStateHurt) {
-        currentFrame = hurtFrameStart;
-    } else if (isAttacking) {
-        currentFrame = attackFrameStart;
-    } else if (isWalking) {
-        currentFrame = walkFrameStart;
-    } else {
-        currentFrame = idleFrameStart;
-    }
+    currentFrame = SoldierRange(*this, SoldierAnimationNow(*this)).start;
     frameTimer = 0;
     composeSoldierFrame();
 }

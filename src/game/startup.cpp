@@ -6,33 +6,19 @@
 #include <utility>
 
 #include "engine/log.h"
-#include "game/animation_tags.h"
+#include "game/animation_table.h"
 #include "game/image_loader.h"
 #include "game/soldier.h"
+#include "game/soldier_animation.h"
 #include "game/sound.h"
 #include "game/stoppable_wait.h"
 
 namespace game {
 namespace {
 
-// One of the soldier's animations: its tag, where the range is stored, and what start-up calls
-// it.
-struct SoldierAnimation {
-    AnimationTag tag;
-    const char* reportedName;
-    int64_t Game::*start;
-    int64_t Game::*end;
-};
-
-constexpr std::array<SoldierAnimation, 5> soldierAnimations = {{
-    {soldierIdleTag, "Idle", &Game::idleFrameStart, &Game::idleFrameEnd},
-    {soldierWalkTag, "Walk", &Game::walkFrameStart, &Game::walkFrameEnd},
-    {soldierAttackTag, "Attack01", &Game::attackFrameStart, &Game::attackFrameEnd},
-    {soldierHurtTag, "Hurt", &Game::hurtFrameStart, &Game::hurtFrameEnd},
-    {soldierDeathTag, "Death", &Game::deathFrameStart, &Game::deathFrameEnd},
-}};
-
-constexpr double firstOrcX = 300;
+// What start-up calls each of the soldier's animations, in the order of SoldierAnimation.
+constexpr std::array<const char*, soldierAnimations.size()> reportedNames = {
+    "Idle", "Walk", "Attack01", "Hurt", "Death"};
 
 void setStartValues(Game& game) {
     game.currentFrame = game.idleFrameStart;
@@ -97,28 +83,16 @@ quell::Result<Art> loadArt() {
 
 }  // namespace
 
-// Names compare byte for byte, and the last tag of a name wins.
 void lookUpAnimationRanges(Game& game) {
-    std::array<const aseprite::Tag*, soldierAnimations.size()> found{};
-    for (const aseprite::Tag& tag : game.asepriteFile.Tags) {
-        for (size_t i = 0; i < soldierAnimations.size(); ++i) {
-            if (tag.Name == soldierAnimations[i].tag.name) {
-                found[i] = &tag;
-            }
-        }
-    }
     for (size_t i = 0; i < soldierAnimations.size(); ++i) {
-        const SoldierAnimation& animation = soldierAnimations[i];
-        if (found[i] != nullptr) {
-            game.*animation.start = found[i]->FromFrame;
-            game.*animation.end = found[i]->ToFrame;
-            engine::Log("Found %s animation: frames %lld-%lld", animation.reportedName,
-                        static_cast<long long>(game.*animation.start),
-                        static_cast<long long>(game.*animation.end));
+        const auto animation = static_cast<SoldierAnimation>(i);
+        const FrameRange range = RangeIn(game.asepriteFile, soldierAnimations[i]);
+        SetSoldierRange(game, animation, range);
+        if (LastTagNamed(game.asepriteFile.Tags, soldierAnimations[i].tag) != nullptr) {
+            engine::Log("Found %s animation: frames %lld-%lld", reportedNames[i],
+                        static_cast<long long>(range.start), static_cast<long long>(range.end));
         } else {
-            game.*animation.start = animation.tag.fallbackStart;
-            game.*animation.end = animation.tag.fallbackEnd;
-            engine::Log("Warning: %s animation tag not found", animation.reportedName);
+            engine::Log("Warning: %s animation tag not found", reportedNames[i]);
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include "aseprite/aseprite.h"
 #include "aseprite/internal.h"
+#include "cel_steps.h"
 #include "sprite_writer.h"
 
 namespace sw = spritewriter;

@@ -16,6 +16,7 @@
 
 #include "allocation_probe.h"
 #include "aseprite/aseprite.h"
+#include "error_kind.h"
 #include "sprite_writer.h"
 
 namespace sw = spritewriter;
@@ -480,7 +481,7 @@ TEST(LoadFile, WrapsTheSystemErrorWhenTheFileCannotBeRead) {
         EXPECT_EQ(error.Kind(), aseprite::ErrorReadFile);
         ASSERT_NE(error.Cause(), nullptr);
         EXPECT_EQ("failed to read file: " + error.Cause()->Text(), error.Text());
-        EXPECT_FALSE(error.Is(aseprite::ErrorEOF));
+        EXPECT_FALSE(testkit::HasKind(error, aseprite::ErrorEOF));
     }
 }
 

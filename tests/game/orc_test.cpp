@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "aseprite/aseprite.h"
+#include "error_kind.h"
 #include "orc_fixture.h"
 #include "picture_mark.h"
 
@@ -117,7 +118,7 @@ TEST_F(OrcCreation, ReturnsTheReadersErrorUnchangedAndLogsNothing) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         ASSERT_FALSE(orc);
         EXPECT_EQ(orc.error().Text(), expected);
-        EXPECT_TRUE(orc.error().Is(c.kind));
+        EXPECT_TRUE(testkit::HasKind(orc.error(), c.kind));
     }
 }
 

@@ -27,8 +27,10 @@ stand_in() { # NAME BODY
     printf '#!/bin/sh\n%s\n' "$2" >"$work/bin/$1"
     chmod +x "$work/bin/$1"
 }
-stand_in dpkg-query 'for p in $installed; do [ "$p" = "$3" ] && { echo installed; exit; }; done; exit 1'
-stand_in apt-get 'echo "apt-get $* (DEBIAN_FRONTEND=$DEBIAN_FRONTEND)" >>"$calls"; [ "$1" != install ] || exit "$apt_status"'
+stand_in dpkg-query \
+    'for p in $installed; do [ "$p" = "$3" ] && { echo installed; exit; }; done; exit 1'
+stand_in apt-get 'echo "apt-get $* (DEBIAN_FRONTEND=$DEBIAN_FRONTEND)" >>"$calls"
+    [ "$1" != install ] || exit "$apt_status"'
 stand_in sudo 'echo sudo >>"$calls"; exec "$@"'
 stand_in id 'echo "$uid"'
 export calls=$work/calls
@@ -40,17 +42,19 @@ install_case() { # INSTALLED UID APT_STATUS PACKAGE...: "status|what it printed|
         install_packages "$@" >"$work/printed" 2>&1 || status=$?
     echo "$status|$(tr '\n' ' ' <"$work/printed")|$(tr '\n' ' ' <"$calls")"
 }
-installing="${0##*/}: installing"
-apt="(DEBIAN_FRONTEND=noninteractive)"
+apt_calls() { # SUDO PACKAGE...: the two calls of an install, as the stand-ins log them
+    local quiet="(DEBIAN_FRONTEND=noninteractive)"
+    echo "$1apt-get update -qq $quiet" \
+        "$1apt-get install -y -qq --no-install-recommends ${*:2} $quiet "
+}
+me=${0##*/}
 check "everything present: silent, no apt-get" "0||" "$(install_case "a b" 0 0 a b)"
-check "as root: only the missing ones, no sudo" \
-    "0|$installing b c |apt-get update -qq $apt apt-get install -y -qq --no-install-recommends b c $apt " \
+check "as root: only the missing ones, no sudo" "0|$me: installing b c |$(apt_calls "" b c)" \
     "$(install_case "a" 0 0 a b c)"
-check "not root: through sudo, keeping apt quiet" \
-    "0|$installing b |sudo apt-get update -qq $apt sudo apt-get install -y -qq --no-install-recommends b $apt " \
+check "not root: through sudo, keeping apt quiet" "0|$me: installing b |$(apt_calls "sudo " b)" \
     "$(install_case "a" 1000 0 a b)"
 check "apt-get fails: status 1 and a line that says so" \
-    "1|$installing b ${0##*/}: apt-get could not install b |apt-get update -qq $apt apt-get install -y -qq --no-install-recommends b $apt " \
+    "1|$me: installing b $me: apt-get could not install b |$(apt_calls "" b)" \
     "$(install_case "" 0 100 b)"
 
 # --- The start-up lines.
@@ -64,7 +68,8 @@ startup_case() { # INDEX REPLACEMENT: the problem of the start with line INDEX r
 }
 check "a start" "" "$(startup_problem "${start[@]}")"
 check "five lines" "logged 5 lines, not the six of a start" "$(startup_problem "${start[@]:0:5}")"
-check "seven lines" "logged 7 lines, not the six of a start" "$(startup_problem "${start[@]}" "Game Over!")"
+check "seven lines" "logged 7 lines, not the six of a start" \
+    "$(startup_problem "${start[@]}" "Game Over!")"
 while IFS='|' read -r index line expected; do
     check "line $((index + 1)): $line" "$expected" "$(startup_case "$index" "$line")"
 done <<'EOF_CASES'
@@ -72,21 +77,23 @@ done <<'EOF_CASES'
 3|Warning: Hurt animation tag not found|line 4 is "Warning: Hurt animation tag not found"
 4|Found Death animation: frames 21-|line 5 is "Found Death animation: frames 21-"
 5|Loaded Aseprite file: 100x100, 29 frames|line 6 is "Loaded Aseprite file: 100x100, 29 frames"
-5|2026/12/17 10:00:00 Loaded Aseprite file: 100x100, 29 frames, 32 bpp|line 6 is "2026/12/17 10:00:00 Loaded Aseprite file: 100x100, 29 frames, 32 bpp"
+5|: Loaded Aseprite file: 1x1, 2 frames, 32 bpp|line 6 is ": Loaded Aseprite file: 1x1, 2 frames, 32 bpp"
 EOF_CASES
 printf '2026/12/17 10:00:00 Found it\n2026/12/17 10:00:01 Game Over!\nundated\n' >"$work/log"
 check "dates stripped" "Found it|Game Over!|undated" "$(strip_dates "$work/log" | paste -sd '|')"
 check "undated lines" "1" "$(undated_lines "$work/log")"
 
 # --- Waits: a success ends the wait at once, a failure at the deadline and not before.
-started=${EPOCHREALTIME/./}
+microseconds() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+started=$(microseconds)
 wait_until 5 true
-check "a wait that succeeds returns at once" "1" "$(((${EPOCHREALTIME/./} - started) < 500000))"
-started=${EPOCHREALTIME/./}
+check "a wait that succeeds returns at once" "1" "$((($(microseconds) - started) < 500000))"
+started=$(microseconds)
 wait_until 1 false
 status=$?
-elapsed=$((${EPOCHREALTIME/./} - started))
-check "a wait that fails: status 1 after its second" "1 1" "$status $((elapsed >= 1000000 && elapsed < 2000000))"
+elapsed=$(($(microseconds) - started))
+check "a wait that fails: status 1 after its second" "1 1" \
+    "$status $((elapsed >= 1000000 && elapsed < 2000000))"
 (exit 3) &
 wait_for_exit $! 5
 check "an ended process's status" "0 3" "$? $exit_status"

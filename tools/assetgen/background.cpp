@@ -13,12 +13,13 @@ namespace {
 namespace s = palette::scenery;
 
 // The art is painted one block per cell; a block is as big as a character's pixel on screen.
-constexpr int block = 10;
-// Cell edges fall where the characters' pixel rows and columns do: 797 is a row edge.
-constexpr int offsetX = 2;
-constexpr int offsetY = 3;
-constexpr int cellsWide = (ScreenWidth + offsetX + block - 1) / block;
-constexpr int cellsHigh = (ScreenHeight + offsetY + block - 1) / block;
+constexpr int block = SpriteScale;
+// Cell edges fall where the characters' pixel rows and columns do, GroundTop among them.
+constexpr int offsetX = (block - CharacterCorner(0).left % block) % block;
+constexpr int offsetY = (block - CharacterCorner(0).top % block) % block;
+static_assert((GroundTop + offsetY) % block == 0);
+constexpr int cellsWide = (game::screenWidth + offsetX + block - 1) / block;
+constexpr int cellsHigh = (game::screenHeight + offsetY + block - 1) / block;
 constexpr int groundRow = (GroundTop + offsetY) / block;
 constexpr int pathEnd = groundRow + 11;  // below this the earth is kept calm for the HUD
 constexpr int horizonRow = 62;
@@ -282,9 +283,9 @@ Canvas Background() {
     paintForest(art);
     paintGround(art);
 
-    Canvas screen(ScreenWidth, ScreenHeight);
-    for (int y = 0; y < ScreenHeight; ++y) {
-        for (int x = 0; x < ScreenWidth; ++x) {
+    Canvas screen(game::screenWidth, game::screenHeight);
+    for (int y = 0; y < game::screenHeight; ++y) {
+        for (int x = 0; x < game::screenWidth; ++x) {
             screen.Set(x, y, art.At((x + offsetX) / block, (y + offsetY) / block));
         }
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/character_canvas.h"
+
 namespace assetgen {
 namespace {
 
@@ -12,13 +14,12 @@ constexpr int gap = 6;
 constexpr Rgba paper{88, 96, 112, 255};
 constexpr Rgba cell{120, 130, 146, 255};
 constexpr Rgba groundLine{70, 76, 90, 255};
-constexpr int feetRow = 57;
 
 Canvas cellOf(const Canvas& frame) {
     Canvas out = Enlarged(Crop(frame, window), scale);
     Canvas framed(out.width, out.height, cell);
     for (int x = 0; x < framed.width; ++x) {
-        for (int y = (feetRow + 1 - window.top) * scale; y < framed.height; ++y) {
+        for (int y = (game::feetRow + 1 - window.top) * scale; y < framed.height; ++y) {
             framed.Set(x, y, groundLine);
         }
     }

@@ -53,7 +53,7 @@ Canvas scale2x(const Canvas& in) {
 }  // namespace
 
 Canvas Compose(std::span<const Part> parts) {
-    Canvas frame(FrameSize, FrameSize);
+    Canvas frame(game::characterCanvasSize, game::characterCanvasSize);
     for (const Part& part : parts) {
         if (part.trail) {
             continue;

@@ -1,4 +1,4 @@
-// Builds character frames from parts: each part is a pixel map placed on the 100 x 100 frame, and
+// Builds character frames from parts: each part is a pixel map placed on the character canvas, and
 // the figure they make is ringed by a dark outline; a part may carry its own, to stand out in
 // front. Also the whole-frame touches of the animations: the hit flash and the fall of a dying
 // body.
@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "canvas.h"
+#include "game/character_canvas.h"
 #include "pixel_map.h"
 
 namespace assetgen {
-
-// The frame size of both characters; the game centres this square on a character's position.
-inline constexpr int FrameSize = 100;
 
 struct Part {
     PixelMap map;

@@ -3,6 +3,7 @@
 // L/l/d leather. Light comes from the upper right, the side it faces; far limbs take darker shades.
 #include "orc.h"
 
+#include "game/animation_table.h"
 #include "palette.h"
 #include "rig.h"
 
@@ -18,13 +19,10 @@ const Legend orcLegend{
     {'l', p::LeatherMid}, {'d', p::LeatherDark},
 };
 
-const Legend farLegend = orcLegend.Recoloured({
-    {p::OrcLight, p::OrcMid},
-    {p::OrcMid, p::OrcDark},
-    {p::IronLight, p::IronMid},
-    {p::IronMid, p::IronDark},
-    {p::LeatherLight, p::LeatherMid},
-    {p::LeatherMid, p::LeatherDark},
+const Legend farLegend = orcLegend.Darkened({
+    {p::OrcLight, p::OrcMid, p::OrcDark},
+    {p::IronLight, p::IronMid, p::IronDark},
+    {p::LeatherLight, p::LeatherMid, p::LeatherDark},
 });
 
 // clang-format off
@@ -250,13 +248,8 @@ const Rig rig{
 constexpr Pose ready{
     .frontLeg = &legStand, .backLeg = &legStand, .arm = &armHold, .weapon = &bladeUpForward};
 
-constexpr Pose with(Pose pose, int bodyY) {
-    pose.bodyY = bodyY;
-    return pose;
-}
-
 constexpr Pose stomping(const Piece* front, const Piece* back, int bodyY, int headY) {
-    Pose pose = with(ready, bodyY);
+    Pose pose = WithBodyY(ready, bodyY);
     pose.frontLeg = front;
     pose.backLeg = back;
     pose.headY = headY;
@@ -265,12 +258,12 @@ constexpr Pose stomping(const Piece* front, const Piece* back, int bodyY, int he
 
 // Heavy breathing: the shoulders heave and the head sinks a little later.
 constexpr Pose idlePoses[] = {
-    with(ready, 0),
-    with(ready, 1),
+    WithBodyY(ready, 0),
+    WithBodyY(ready, 1),
     stomping(&legStand, &legStand, 1, 1),
     stomping(&legStand, &legStand, 1, 1),
-    with(ready, 1),
-    with(ready, 0),
+    WithBodyY(ready, 1),
+    WithBodyY(ready, 0),
 };
 
 // A lumbering stomp: the body drops hard on each contact and the head lags behind.
@@ -281,77 +274,25 @@ constexpr Pose walkPoses[] = {
     stomping(&legLifted, &legStand, 1, 0), stomping(&legLifted, &legBack, 0, 0),
 };
 
+constexpr StrokeKit strokeKit{.guard = ready,
+                              .steppingLeg = &legForward,
+                              .raisedArm = &armRaised,
+                              .lowArm = &armLow,
+                              .lowWeapon = &bladeLowForward};
+
 // A downward hack: blade raised high, brought down in front.
-constexpr Pose hackPoses[] = {
-    {.bodyX = -1,
-     .frontLeg = &legStand,
-     .backLeg = &legStand,
-     .arm = &armRaised,
-     .weapon = &bladeUp,
-     .armBehindHead = true},
-    {.bodyX = -1,
-     .bodyY = -1,
-     .frontLeg = &legStand,
-     .backLeg = &legBack,
-     .arm = &armRaised,
-     .weapon = &bladeBack,
-     .armBehindHead = true},
-    {.bodyX = 1,
-     .bodyY = 1,
-     .frontLeg = &legForward,
-     .backLeg = &legBack,
-     .arm = &armLow,
-     .weapon = &bladeLowForward,
-     .trail = true},
-    {.bodyX = 1,
-     .bodyY = 1,
-     .frontLeg = &legForward,
-     .backLeg = &legBack,
-     .arm = &armLow,
-     .weapon = &bladeLowForward},
-    {.bodyY = 1,
-     .frontLeg = &legStand,
-     .backLeg = &legStand,
-     .arm = &armLow,
-     .weapon = &bladeLowForward},
-    ready,
-};
+constexpr Stroke hack{
+    .windUps = {{{.weapon = &bladeUp}, {.weapon = &bladeBack, .bodyY = -1, .backLeg = &legBack}}},
+    .cuttingArm = &armLow,
+    .cuttingWeapon = &bladeLowForward,
+    .backLeg = &legBack};
 
 // A wide sweep: wound up behind the head, swung level, carried through low.
-constexpr Pose sweepPoses[] = {
-    {.bodyX = -1,
-     .frontLeg = &legStand,
-     .backLeg = &legStand,
-     .arm = &armRaised,
-     .weapon = &bladeBack,
-     .armBehindHead = true},
-    {.bodyX = -2,
-     .bodyY = 1,
-     .frontLeg = &legStand,
-     .backLeg = &legBack,
-     .arm = &armRaised,
-     .weapon = &bladeBack,
-     .armBehindHead = true},
-    {.bodyX = 1,
-     .bodyY = 1,
-     .frontLeg = &legForward,
-     .backLeg = &legStand,
-     .arm = &armForward,
-     .weapon = &bladeForward,
-     .trail = true},
-    {.bodyX = 1,
-     .bodyY = 1,
-     .frontLeg = &legForward,
-     .backLeg = &legStand,
-     .arm = &armLow,
-     .weapon = &bladeLowForward},
-    {.bodyY = 1,
-     .frontLeg = &legStand,
-     .backLeg = &legStand,
-     .arm = &armLow,
-     .weapon = &bladeLowForward},
-    ready,
-};
+constexpr Stroke sweep{
+    .windUps = {{{.weapon = &bladeBack},
+                 {.weapon = &bladeBack, .bodyX = -2, .bodyY = 1, .backLeg = &legBack}}},
+    .cuttingArm = &armForward,
+    .cuttingWeapon = &bladeForward};
 
 constexpr Pose reeling{.bodyX = -1,
                        .headX = -1,
@@ -377,16 +318,20 @@ Collapse collapse() {
     };
 }
 
+constexpr std::string_view tagOf(game::OrcState state) {
+    return game::orcAnimations[static_cast<size_t>(state)].tag;
+}
+
 }  // namespace
 
 std::vector<Animation> OrcAnimations() {
     return {
-        Posed("idle", rig, idlePoses),
-        Posed("walk", rig, walkPoses),
-        Posed("attack01", rig, hackPoses),
-        Posed("attack02", rig, sweepPoses),
-        Recoil("hurt", rig, reeling, with(ready, 1)),
-        Death("Death", rig, collapse()),
+        Posed(tagOf(game::OrcStateIdle), rig, idlePoses),
+        Posed(tagOf(game::OrcStateWalk), rig, walkPoses),
+        Posed(tagOf(game::OrcStateAttack01), rig, StrokePoses(strokeKit, hack)),
+        Posed(tagOf(game::OrcStateAttack02), rig, StrokePoses(strokeKit, sweep)),
+        Recoil(tagOf(game::OrcStateHurt), rig, reeling, WithBodyY(ready, 1)),
+        Death(tagOf(game::OrcStateDeath), rig, collapse()),
     };
 }
 

@@ -18,12 +18,13 @@ Rgba Legend::Lookup(char symbol) const {
     return palette::Missing;
 }
 
-Legend Legend::Recoloured(std::initializer_list<std::pair<Rgba, Rgba>> swap) const {
+Legend Legend::Darkened(std::initializer_list<std::initializer_list<Rgba>> ramps) const {
     Legend out = *this;
     for (auto& entry : out.entries) {
-        for (const auto& [from, to] : swap) {
-            if (entry.second == from) {
-                entry.second = to;
+        for (const std::initializer_list<Rgba>& ramp : ramps) {
+            const auto* shade = std::find(ramp.begin(), ramp.end(), entry.second);
+            if (shade != ramp.end() && shade + 1 != ramp.end()) {
+                entry.second = *(shade + 1);
                 break;
             }
         }

@@ -20,8 +20,9 @@ struct Legend {
     Legend(std::initializer_list<std::pair<char, Rgba>> list) : entries(list) {}
     // Unknown characters give palette::Missing, which the asset tests look for.
     Rgba Lookup(char symbol) const;
-    // The same legend with each colour replaced as `swap` says (pairs of old, new colour).
-    Legend Recoloured(std::initializer_list<std::pair<Rgba, Rgba>> swap) const;
+    // The same legend one shade darker: each colour on one of the ramps (each from light to dark)
+    // takes the next colour of its ramp; the darkest colours and those on no ramp stay.
+    Legend Darkened(std::initializer_list<std::initializer_list<Rgba>> ramps) const;
 };
 
 // The map painted as a canvas as wide as its longest row.

@@ -3,16 +3,16 @@
 // its poses; this draws a pose as a frame and strings poses into animations.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "figure.h"
+#include "game/character_canvas.h"
 #include "pixel_map.h"
 
 namespace assetgen {
-
-// Characters stand on this row of the frame: the outline under their soles lies on it.
-inline constexpr int FeetRow = 57;
 
 // A pixel map with the point by which it is placed: a hip, a shoulder, a hand round a grip.
 struct Piece {
@@ -37,7 +37,7 @@ struct Rig {
     Piece head;                         // anchored at the neck
     Piece torso;                        // anchored at the neck
     Piece farArm;                       // anchored at the far shoulder
-    int neckX = 50;
+    int neckX = game::centreColumn;     // the figure stands centred on the character's position
     int neckY = 44;
     int hipY = 51;
     int frontHipX = 50;
@@ -65,13 +65,48 @@ struct Pose {
     bool armBehindHead = false;  // raised for a wind-up, the head in front of it
 };
 
+// The pose with the upper body raised (negative) or lowered by bodyY from standing.
+constexpr Pose WithBodyY(Pose pose, int bodyY) {
+    pose.bodyY = bodyY;
+    return pose;
+}
+
 Canvas DrawPose(const Rig& rig, const Pose& pose);
 
+// What a character strikes with, and the guard it strikes from and comes back to.
+struct StrokeKit {
+    Pose guard;
+    const Piece* steppingLeg = nullptr;  // the front leg through the cut and the follow-through
+    const Arm* raisedArm = nullptr;
+    const Arm* lowArm = nullptr;
+    const Piece* lowWeapon = nullptr;  // carried low after the cut
+};
+
+// A wind-up frame: the arm raised, the weapon behind the head, the body drawn back.
+struct WindUp {
+    const Piece* weapon = nullptr;
+    int bodyX = -1;
+    int bodyY = 0;
+    const Piece* backLeg = nullptr;  // none: the guard's
+};
+
+// What sets one stroke apart: its two wind-up frames and the cut.
+struct Stroke {
+    std::array<WindUp, 2> windUps;
+    const Arm* cuttingArm = nullptr;
+    const Piece* cuttingWeapon = nullptr;
+    const Piece* backLeg = nullptr;  // through the cut and the follow-through; none: the guard's
+};
+
+// A stroke frame by frame: the two wind-ups, the cut with its trail, the follow-through low, the
+// recovery, and back on guard.
+std::array<Pose, 6> StrokePoses(const StrokeKit& kit, const Stroke& stroke);
+
 // One frame per pose.
-Animation Posed(std::string tag, const Rig& rig, std::span<const Pose> poses);
+Animation Posed(std::string_view tag, const Rig& rig, std::span<const Pose> poses);
 
 // The hit flash: the struck pose flashed hard, held, flashed softly, then the recovery pose.
-Animation Recoil(std::string tag, const Rig& rig, const Pose& struck, const Pose& recovering);
+Animation Recoil(std::string_view tag, const Rig& rig, const Pose& struck, const Pose& recovering);
 
 // How a character dies: struck (flashed), sinking to its knees as the weapon drops to the
 // ground, then toppling backward stiff (`limp` is the standing pose it falls in) to lie flat.
@@ -82,6 +117,6 @@ struct Collapse {
     Part droppedWeapon;  // lies on the ground wherever it is placed
     int lyingShift = 2;  // how far forward of where it stood the body comes to rest
 };
-Animation Death(std::string tag, const Rig& rig, const Collapse& collapse);
+Animation Death(std::string_view tag, const Rig& rig, const Collapse& collapse);
 
 }  // namespace assetgen

@@ -3,6 +3,7 @@
 // Y/y brass. Light comes from the upper right, the side he faces; far limbs take darker shades.
 #include "soldier.h"
 
+#include "game/animation_table.h"
 #include "palette.h"
 #include "rig.h"
 
@@ -19,16 +20,11 @@ const Legend soldierLegend{
 };
 
 // The far arm and leg stand in the body's shadow.
-const Legend farLegend = soldierLegend.Recoloured({
-    {p::SteelLight, p::SteelMid},
-    {p::SteelMid, p::SteelDark},
-    {p::SteelDark, p::SteelDeep},
-    {p::RedLight, p::RedMid},
-    {p::RedMid, p::RedDark},
-    {p::SkinLight, p::SkinMid},
-    {p::SkinMid, p::SkinDark},
-    {p::LeatherLight, p::LeatherMid},
-    {p::LeatherMid, p::LeatherDark},
+const Legend farLegend = soldierLegend.Darkened({
+    {p::SteelLight, p::SteelMid, p::SteelDark, p::SteelDeep},
+    {p::RedLight, p::RedMid, p::RedDark},
+    {p::SkinLight, p::SkinMid, p::SkinDark},
+    {p::LeatherLight, p::LeatherMid, p::LeatherDark},
 });
 
 // clang-format off
@@ -249,13 +245,8 @@ const Rig rig{
 constexpr Pose guard{
     .frontLeg = &legStand, .backLeg = &legStand, .arm = &armHold, .weapon = &swordUpForward};
 
-constexpr Pose with(Pose pose, int bodyY) {
-    pose.bodyY = bodyY;
-    return pose;
-}
-
 constexpr Pose striding(const Piece* front, const Piece* back, int bodyY) {
-    Pose pose = with(guard, bodyY);
+    Pose pose = WithBodyY(guard, bodyY);
     pose.frontLeg = front;
     pose.backLeg = back;
     return pose;
@@ -263,7 +254,8 @@ constexpr Pose striding(const Piece* front, const Piece* back, int bodyY) {
 
 // The chest rises and falls over six frames.
 constexpr Pose idlePoses[] = {
-    with(guard, 0), with(guard, 0), with(guard, 1), with(guard, 1), with(guard, 1), with(guard, 0),
+    WithBodyY(guard, 0), WithBodyY(guard, 0), WithBodyY(guard, 1),
+    WithBodyY(guard, 1), WithBodyY(guard, 1), WithBodyY(guard, 0),
 };
 
 // Contact, down, passing, up, then the same with the other leg; the body bobs with the steps.
@@ -307,40 +299,16 @@ constexpr Pose thrustPoses[] = {
     guard,
 };
 
+constexpr StrokeKit strokeKit{.guard = guard,
+                              .steppingLeg = &legForward,
+                              .raisedArm = &armRaised,
+                              .lowArm = &armLow,
+                              .lowWeapon = &swordLowForward};
+
 // The stroke the game uses: wind-up behind the head, the cut with its swish, follow-through low.
-constexpr Pose swingPoses[] = {
-    {.bodyX = -1,
-     .frontLeg = &legStand,
-     .backLeg = &legStand,
-     .arm = &armRaised,
-     .weapon = &swordBack,
-     .armBehindHead = true},
-    {.bodyX = -1,
-     .frontLeg = &legStand,
-     .backLeg = &legStand,
-     .arm = &armRaised,
-     .weapon = &swordUp,
-     .armBehindHead = true},
-    {.bodyX = 1,
-     .bodyY = 1,
-     .frontLeg = &legForward,
-     .backLeg = &legStand,
-     .arm = &armForward,
-     .weapon = &swordForward,
-     .trail = true},
-    {.bodyX = 1,
-     .bodyY = 1,
-     .frontLeg = &legForward,
-     .backLeg = &legStand,
-     .arm = &armLow,
-     .weapon = &swordLowForward},
-    {.bodyY = 1,
-     .frontLeg = &legStand,
-     .backLeg = &legStand,
-     .arm = &armLow,
-     .weapon = &swordLowForward},
-    guard,
-};
+constexpr Stroke swing{.windUps = {{{.weapon = &swordBack}, {.weapon = &swordUp}}},
+                       .cuttingArm = &armForward,
+                       .cuttingWeapon = &swordForward};
 
 // Thrown back by a blow, the head snapping back.
 constexpr Pose reeling{.bodyX = -1,
@@ -365,16 +333,20 @@ Collapse collapse() {
     };
 }
 
+constexpr std::string_view tagOf(game::SoldierAnimation animation) {
+    return game::soldierAnimations[animation].tag;
+}
+
 }  // namespace
 
 std::vector<Animation> SoldierAnimations() {
     return {
-        Posed("Idle", rig, idlePoses),
-        Posed("Walk", rig, walkPoses),
-        Posed("Attack01", rig, thrustPoses),
-        Posed("Attack02", rig, swingPoses),
-        Recoil("Hurt", rig, reeling, with(guard, 1)),
-        Death("Death", rig, collapse()),
+        Posed(tagOf(game::SoldierAnimationIdle), rig, idlePoses),
+        Posed(tagOf(game::SoldierAnimationWalk), rig, walkPoses),
+        Posed("Attack01", rig, thrustPoses),  // drawn for the editor; the game plays the stroke
+        Posed(tagOf(game::SoldierAnimationAttack), rig, StrokePoses(strokeKit, swing)),
+        Recoil(tagOf(game::SoldierAnimationHurt), rig, reeling, WithBodyY(guard, 1)),
+        Death(tagOf(game::SoldierAnimationDeath), rig, collapse()),
     };
 }
 

@@ -38,8 +38,10 @@ std::vector<sw::TagSpec> tagSpecs(std::span<const Animation> animations) {
 }  // namespace
 
 std::vector<uint8_t> SpriteFileBytes(std::span<const Animation> animations) {
-    sw::SpriteSpec sprite{
-        .width = FrameSize, .height = FrameSize, .colorDepth = 32, .speed = FrameMilliseconds};
+    sw::SpriteSpec sprite{.width = game::characterCanvasSize,
+                          .height = game::characterCanvasSize,
+                          .colorDepth = 32,
+                          .speed = FrameMilliseconds};
     for (const Animation& animation : animations) {
         for (const Canvas& frame : animation.frames) {
             sw::FrameSpec spec{.duration = FrameMilliseconds};

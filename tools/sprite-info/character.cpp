@@ -2,36 +2,39 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 
-#include "game/animation_tags.h"
+#include "game/animation_table.h"
 
 namespace spriteinfo {
 namespace {
 
-// The game's tags and fallbacks, and how it plays each range.
-Animation animation(const game::AnimationTag& tag, std::string_view what, Playback playback) {
-    return {tag.name, what, static_cast<int>(tag.fallbackStart), static_cast<int>(tag.fallbackEnd),
-            playback};
+Playback playbackOf(game::Playback playback) {
+    switch (playback) {
+        case game::PlaybackLoop:
+            return PlaybackLoop;
+        case game::PlaybackOnce:
+            return PlaybackOnce;
+        case game::PlaybackHoldLast:
+            return PlaybackHoldLast;
+    }
+    return PlaybackNever;
 }
 
-// The soldier's attack is read from "Attack02"; the game never plays "Attack01".
-const std::vector<Animation> soldierAnimations = {
-    animation(game::soldierIdleTag, "idle", PlaybackLoop),
-    animation(game::soldierWalkTag, "walk", PlaybackLoop),
-    animation(game::soldierAttackTag, "sword attack", PlaybackOnce),
-    animation(game::soldierHurtTag, "hurt", PlaybackOnce),
-    animation(game::soldierDeathTag, "death", PlaybackHoldLast),
-};
+// The game's own table, with the states that nothing enters marked as never played.
+std::vector<Animation> animationsOf(std::span<const game::Animation> table) {
+    std::vector<Animation> animations;
+    for (const game::Animation& animation : table) {
+        animations.push_back({animation.tag, animation.what,
+                              static_cast<int>(animation.fallback.start),
+                              static_cast<int>(animation.fallback.end),
+                              animation.entered ? playbackOf(animation.playback) : PlaybackNever});
+    }
+    return animations;
+}
 
-// Orcs only walk, recoil and die; nothing makes one idle or attack.
-const std::vector<Animation> orcAnimations = {
-    animation(game::orcIdleTag, "idle", PlaybackNever),
-    animation(game::orcWalkTag, "walk", PlaybackLoop),
-    animation(game::orcAttack01Tag, "attack", PlaybackNever),
-    animation(game::orcAttack02Tag, "attack", PlaybackNever),
-    animation(game::orcHurtTag, "hurt", PlaybackLoop),
-    animation(game::orcDeathTag, "death", PlaybackHoldLast),
-};
+const std::vector<Animation> soldierAnimations = animationsOf(game::soldierAnimations);
+const std::vector<Animation> orcAnimations = animationsOf(game::orcAnimations);
 
 }  // namespace
 
@@ -64,19 +67,13 @@ std::optional<Character> CharacterOfFile(const std::string& path) {
 }
 
 const aseprite::Tag* TagOf(const aseprite::File& file, const Animation& animation) {
-    const aseprite::Tag* found = nullptr;
-    for (const aseprite::Tag& tag : file.Tags) {
-        if (tag.Name == animation.tag) {
-            found = &tag;
-        }
-    }
-    return found;
+    return game::LastTagNamed(file.Tags, animation.tag);
 }
 
 Range RangeOf(const aseprite::File& file, const Animation& animation) {
-    const aseprite::Tag* tag = TagOf(file, animation);
-    return tag != nullptr ? Range{tag->FromFrame, tag->ToFrame}
-                          : Range{animation.fallbackStart, animation.fallbackEnd};
+    const game::FrameRange range = game::RangeIn(
+        file, {.tag = animation.tag, .fallback = {animation.fallbackStart, animation.fallbackEnd}});
+    return {static_cast<int>(range.start), static_cast<int>(range.end)};
 }
 
 // A frame advance moves one frame on and then applies the range's rule, so a range entered from

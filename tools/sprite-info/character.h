@@ -1,5 +1,5 @@
 // What the game does with a character's sprite file: the tags it looks up and the range it falls
-// back to when one is missing (the game's own table, src/game/animation_tags.h), how it plays each
+// back to when one is missing (the game's own table, src/game/animation_table.h), how it plays each
 // range, and so which frames a player ever sees.
 #pragma once
 
@@ -32,11 +32,6 @@ struct Animation {
 };
 
 const std::vector<Animation>& Animations(Character character);
-
-// The character's canvas and where the game expects the figure on it.
-inline constexpr int CanvasSize = 100;
-inline constexpr int FeetRow = 57;       // the ground line of the background, at ten-fold size
-inline constexpr int CentreColumn = 50;  // the character's position: this column's left edge
 
 std::string_view CharacterName(Character character);
 std::optional<Character> CharacterNamed(std::string_view name);

@@ -8,6 +8,7 @@
 
 #include "check_rules.h"
 #include "common/format.h"
+#include "game/character_canvas.h"
 
 namespace spriteinfo {
 namespace {
@@ -74,10 +75,10 @@ void add(Grouped& grouped, const std::string& kind, int value, int frame, std::s
 }
 
 std::string feetMessage(int bottom) {
-    const int rows = std::abs(bottom - FeetRow);
+    const int rows = std::abs(bottom - game::feetRow);
     return quell::Format("feet on row %d, not %d: the character %s %d pixel%s %s the ground",
-                         bottom, FeetRow, bottom < FeetRow ? "floats" : "sinks", rows,
-                         rows == 1 ? "" : "s", bottom < FeetRow ? "above" : "into");
+                         bottom, game::feetRow, bottom < game::feetRow ? "floats" : "sinks", rows,
+                         rows == 1 ? "" : "s", bottom < game::feetRow ? "above" : "into");
 }
 
 std::string centreMessage(int offset) {
@@ -85,7 +86,7 @@ std::string centreMessage(int offset) {
         "figure centred %d pixel%s %s of column %d: it stands beside its position and hit boxes, "
         "and jumps sideways when it turns",
         std::abs(offset), std::abs(offset) == 1 ? "" : "s", offset < 0 ? "left" : "right",
-        CentreColumn);
+        game::centreColumn);
 }
 
 }  // namespace
@@ -93,14 +94,15 @@ std::string centreMessage(int offset) {
 void CheckPlacement(const aseprite::File& file, std::optional<Character> character,
                     CheckReport& report) {
     const aseprite::Header& header = file.Header;
-    if (header.Width != CanvasSize || header.Height != CanvasSize) {
+    if (header.Width != game::characterCanvasSize || header.Height != game::characterCanvasSize) {
         report.findings.push_back(
             {.kind = "canvas-size",
              .message = quell::Format(
                  "canvas %ux%u, not %dx%d: the game centres any canvas on the character, so the "
                  "figure will not stand on the ground or fit the hit boxes; feet and centre are "
                  "not checked",
-                 header.Width, header.Height, CanvasSize, CanvasSize)});
+                 header.Width, header.Height, game::characterCanvasSize,
+                 game::characterCanvasSize)});
         return;
     }
     const std::vector<bool> standing = standingFrames(file, character);
@@ -115,10 +117,10 @@ void CheckPlacement(const aseprite::File& file, std::optional<Character> charact
             add(grouped, "empty-frame", 0, frame, "nothing is drawn: the character vanishes");
             continue;
         }
-        if (figure.bottom != FeetRow) {
+        if (figure.bottom != game::feetRow) {
             add(grouped, "feet-row", figure.bottom, frame, feetMessage(figure.bottom));
         }
-        const double offset = figure.centreLine - CentreColumn;
+        const double offset = figure.centreLine - game::centreColumn;
         if (standing[frame] && std::abs(offset) > maxCentreOffset) {
             const int rounded = static_cast<int>(std::lround(offset));
             add(grouped, "off-centre", rounded, frame, centreMessage(rounded));
