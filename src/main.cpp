@@ -1,6 +1,7 @@
 // Quellbrook: start the game, run it until the window closes or the game is over, and exit with the
 // status the end calls for. A fatal start-up failure or an error from the run loop logs one line and
-// exits 1; a command line the game does not take prints the usage text and exits 2.
+// exits 1; a command line the game does not take prints the usage text and exits 2; SIGTERM or
+// SIGINT ends it, after the same clean-up as a closed window, by that signal.
 #include <cstdio>
 #include <span>
 
@@ -9,6 +10,7 @@
 #include "engine/game_loop.h"
 #include "engine/log.h"
 #include "engine/process_exit.h"
+#include "engine/stop_request.h"
 #include "game/asset_watch.h"
 #include "game/command_line.h"
 #include "game/sound.h"
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    engine::CatchStopSignals();
     engine::DetachOwnConsole();
     engine::SetWindowSize(game::screenWidth, game::screenHeight);
     engine::SetWindowTitle(game::windowTitle);
@@ -45,11 +48,14 @@ int main(int argc, char** argv) {
     // Stamped before start-up reads the files, so that a file saved meanwhile is read again.
     auto watch = options->watchAssets ? game::StartWatchingAssets() : nullptr;
     auto started = game::StartUp();
+    if (engine::StopRequested()) {
+        engine::EndByStopSignal();
+    }
     if (!started) {
         exitWithFatalLine(started.error());
     }
     game::Game& game = **started;
-    game.assetWatch = std::move(watch);
+    game::AttachAssetWatch(game, std::move(watch));
 
     const auto run = engine::RunGame(game);
     if (!run) {
@@ -60,5 +66,8 @@ int main(int argc, char** argv) {
         engine::ExitProcess(0);
     }
     game::CloseSoundFiles(game);
+    if (engine::StopRequested()) {
+        engine::EndByStopSignal();
+    }
     return 0;
 }

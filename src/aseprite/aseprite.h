@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/asset_file.h"
 #include "common/error.h"
 
 namespace aseprite {
@@ -44,8 +45,8 @@ enum Direction : uint8_t {
 inline constexpr std::string_view ErrorEOF = "aseprite.eof";
 inline constexpr std::string_view ErrorUnexpectedEOF = "aseprite.unexpected-eof";
 inline constexpr std::string_view ErrorReadFile = "aseprite.read-file";
-inline constexpr std::string_view ErrorNotRegularFile = "aseprite.not-regular-file";
-inline constexpr std::string_view ErrorFileTooLarge = "aseprite.file-too-large";
+inline constexpr std::string_view ErrorNotRegularFile = quell::ErrorNotRegularFile;
+inline constexpr std::string_view ErrorFileTooLarge = quell::ErrorFileTooLarge;
 inline constexpr std::string_view ErrorReadHeader = "aseprite.read-header";
 inline constexpr std::string_view ErrorReadFrame = "aseprite.read-frame";
 inline constexpr std::string_view ErrorReadChunk = "aseprite.read-chunk";

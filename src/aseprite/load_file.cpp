@@ -1,83 +1,42 @@
 // Loading a sprite file from disk: the whole file is read in one piece into the buffer that the
-// parsed File then keeps. Only a regular file of at most MaxFileBytes is opened at all, so that a
-// FIFO, a device such as /dev/zero or a huge file fails at once instead of blocking or filling
-// memory. Errors name the operation and the path, as the system reports them.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+// parsed File then keeps. Only a regular file of at most MaxFileBytes is opened at all (the game's
+// one way of opening its asset files), so that a FIFO, a device such as /dev/zero or a huge file
+// fails at once instead of blocking or filling memory. Errors name the operation and the path, as
+// the system reports them.
 #include <memory>
 
 #include "aseprite/internal.h"
+#include "common/asset_file.h"
 #include "common/format.h"
 
 namespace aseprite {
 namespace {
+
+constexpr quell::FileCap spriteFileCap{MaxFileBytes, "a sprite file"};
 
 struct FileBytes {
     std::shared_ptr<uint8_t[]> bytes;
     size_t size = 0;
 };
 
-quell::Error systemError(const char* operation, const std::string& filename,
-                         const std::string& reason) {
-    return quell::Error(quell::Format("%s %s: %s", operation, filename.c_str(), reason.c_str()));
-}
-
-quell::Error systemError(const char* operation, const std::string& filename, int error) {
-    return systemError(operation, filename, std::strerror(error));
-}
-
-// The size of `filename` when it is a regular file small enough to read.
-quell::Result<uint64_t> checkedSize(const std::string& filename) {
-    std::error_code error;
-    const auto status = std::filesystem::status(filename, error);
-    if (error) {
-        // Not found, or a directory on the way that cannot be searched: opening fails the same way.
-        return quell::Fail(systemError("open", filename, error.message()));
-    }
-    if (std::filesystem::is_directory(status)) {
-        return quell::Fail(systemError("read", filename, EISDIR));
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        return quell::Fail(quell::Format("read %s: not a regular file", filename.c_str()),
-                           ErrorNotRegularFile);
-    }
-    const uintmax_t size = std::filesystem::file_size(filename, error);
-    if (error) {
-        return quell::Fail(systemError("read", filename, error.message()));
-    }
-    if (size > MaxFileBytes) {
-        return quell::Fail(quell::Format("read %s: %llu bytes is more than the %llu a sprite file "
-                                         "may have",
-                                         filename.c_str(), static_cast<unsigned long long>(size),
-                                         static_cast<unsigned long long>(MaxFileBytes)),
-                           ErrorFileTooLarge);
-    }
-    return size;
-}
-
-// Reads the `size` bytes that the file held when it was looked at. One byte more is asked for, so
-// that a file that grew in between is noticed rather than parsed cut short.
+// Reads the bytes that the file held when it was opened. One byte more is asked for, so that a
+// file that grew in between is noticed rather than parsed cut short.
 quell::Result<FileBytes> readWholeFile(const std::string& filename) {
-    auto size = checkedSize(filename);
-    if (!size) {
-        return quell::Fail(size.error());
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(filename.c_str(), "rb"),
-                                                         &std::fclose);
+    auto file = quell::OpenAssetFile(filename, spriteFileCap);
     if (!file) {
-        return quell::Fail(systemError("open", filename, errno));
+        return quell::Fail(file.error());
     }
-    FileBytes read{std::make_shared_for_overwrite<uint8_t[]>(*size + 1)};
-    read.size = std::fread(read.bytes.get(), 1, *size + 1, file.get());
-    if (std::ferror(file.get())) {
-        return quell::Fail(systemError("read", filename, errno));
+    const uint64_t size = file->Size();
+    FileBytes read{std::make_shared_for_overwrite<uint8_t[]>(size + 1)};
+    auto got = file->Read(std::span<uint8_t>(read.bytes.get(), size + 1));
+    if (!got) {
+        return quell::Fail(got.error());
     }
-    if (read.size > *size) {
+    if (*got > size) {
         return quell::Fail(
             quell::Format("read %s: the file grew while it was read", filename.c_str()));
     }
+    read.size = *got;
     return read;
 }
 

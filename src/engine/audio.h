@@ -43,10 +43,15 @@ class AudioContext {
     int channelsClaimed_ = 0;
 };
 
+// The largest sound file the game opens. A file is read whole to check it, and an effect is
+// decoded whole, to about ten times its size; 32 MiB is over half an hour of music at 128 kbit/s.
+inline constexpr uint64_t MaxSoundFileBytes = uint64_t{32} << 20;
+
 // An open, readable and seekable file that a decoder reads while its player plays.
 class SoundFile {
   public:
-    // Fails with the system's reason, e.g. "open assets/attack.mp3: No such file or directory".
+    // Fails with the system's reason, e.g. "open assets/attack.mp3: No such file or directory",
+    // and as OpenAssetFile does for what is not a regular file or is over MaxSoundFileBytes.
     static quell::Result<std::unique_ptr<SoundFile>> Open(const std::string& path);
     ~SoundFile();
     SoundFile(const SoundFile&) = delete;

@@ -14,6 +14,7 @@
 #include "engine/frame_route.h"
 #include "engine/fullscreen.h"
 #include "engine/keyboard_state.h"
+#include "engine/stop_request.h"
 
 namespace engine::detail {
 namespace {
@@ -89,7 +90,8 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     if (!events) {
         return quell::Fail(events.error());
     }
-    if (events->closing) {
+    // A stop signal ends the run as a closed window does, with the same clean-up.
+    if (events->closing || StopRequested()) {
         return RunEnd::WindowClosed;
     }
     // A switch can block for a while (a display or a window manager taking its time) and

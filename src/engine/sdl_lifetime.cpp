@@ -22,18 +22,15 @@
 #endif
 
 namespace engine::detail {
-namespace {
 
-void quitSdl() {
+void QuitSdl() {
     StopAudioOutput();
     Mix_Quit();
     SDL_Quit();
 }
 
-}  // namespace
-
 void QuitSdlAtExit() {
-    static const bool registered = std::atexit(quitSdl) == 0;
+    static const bool registered = std::atexit(QuitSdl) == 0;
     (void)registered;
 }
 

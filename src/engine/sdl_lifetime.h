@@ -5,7 +5,10 @@
 
 namespace engine::detail {
 
-// Arranges for SDL_Quit at normal process exit; call before initialising any SDL subsystem.
+// Stops the sound and shuts SDL down; safe to call more than once.
+void QuitSdl();
+
+// Arranges for QuitSdl at normal process exit; call before initialising any SDL subsystem.
 void QuitSdlAtExit();
 
 // In sanitizer builds, keeps the loaded Mesa libraries mapped until exit, so that the leak check

@@ -1,10 +1,9 @@
 // Sound files and their decoding: the file stays open and SDL_mixer's MP3 decoder (libmpg123)
 // reads it through an SDL_RWops while the music plays. The frame structure is checked first, so a
 // file that is not MP3, damaged or cut short fails at set-up instead of playing badly.
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
+#include "common/asset_file.h"
 #include "common/format.h"
 #include "engine/audio.h"
 #include "engine/audio_internal.h"
@@ -12,6 +11,8 @@
 
 namespace engine {
 namespace {
+
+constexpr quell::FileCap soundFileCap{MaxSoundFileBytes, "a sound file"};
 
 // The whole file, for the structure check; sound files are small enough to read at once.
 quell::Result<std::vector<uint8_t>> readWhole(SDL_RWops* rwops) {
@@ -32,11 +33,16 @@ SoundFile::SoundFile(std::string path, std::unique_ptr<Impl> impl)
     : path_(std::move(path)), impl_(std::move(impl)) {}
 
 quell::Result<std::unique_ptr<SoundFile>> SoundFile::Open(const std::string& path) {
-    auto impl = std::make_unique<Impl>();
-    impl->file = std::fopen(path.c_str(), "rb");
-    if (impl->file == nullptr) {
-        return quell::Fail(quell::Format("open %s: %s", path.c_str(), std::strerror(errno)));
+    auto opened = quell::OpenAssetFile(path, soundFileCap);
+    if (!opened) {
+        return quell::Fail(opened.error());
     }
+    auto stream = std::move(*opened).IntoStream();
+    if (!stream) {
+        return quell::Fail(stream.error());
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->file = *stream;
     impl->rwops = SDL_RWFromFP(impl->file, SDL_FALSE);
     if (impl->rwops == nullptr) {
         std::fclose(impl->file);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/asset_watch.h"
 #include "game/game.h"
 #include "game/image_loader.h"
 #include "game/startup.h"
@@ -35,11 +36,15 @@ quell::Status ReloadBackground(Game& game) {
     return {};
 }
 
-quell::Status CheckOrcFile(Game& /*game*/) {
-    auto orc = NewOrc(0, groundOffsetY);
-    if (!orc) {
-        return quell::Fail(std::move(orc.error()));
+quell::Status ReloadOrcArt(Game& game) {
+    auto file = aseprite::LoadFile(orcSpritePath);
+    if (!file) {
+        return quell::Fail(std::move(file.error()));
     }
+    if (auto firstFrame = file->GetFrameImage(0); !firstFrame) {
+        return quell::Fail(std::move(firstFrame.error()));
+    }
+    game.assetWatch->orcArt = std::move(*file);
     return {};
 }
 

@@ -1,7 +1,7 @@
 // What reading each art file again does to a running game: the soldier takes the new file, its
-// tags and the first frame of his current animation; the background is replaced; the orc file is
-// only checked, since every orc reads it anew when it is made. A file that cannot be used changes
-// nothing, and the reader's error comes back for the caller to report.
+// tags and the first frame of his current animation; the background is replaced; the orc file
+// becomes the art that orcs made from then on wear. A file that cannot be used changes nothing,
+// and the reader's error comes back for the caller to report.
 #pragma once
 
 #include "common/error.h"
@@ -17,7 +17,7 @@ quell::Status ReloadSoldier(Game& game);
 
 quell::Status ReloadBackground(Game& game);
 
-// Whether an orc made now would get its art: the file reads and its frame 0 composes.
-quell::Status CheckOrcFile(Game& game);
+// Keeps the orc file for the orcs still to come when it reads and its frame 0 composes.
+quell::Status ReloadOrcArt(Game& game);
 
 }  // namespace game

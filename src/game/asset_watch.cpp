@@ -16,16 +16,16 @@ std::string_view fileNameOf(std::string_view path) {
     return path.substr(path.rfind('/') + 1);
 }
 
-// Only the first failure after a good read is told: an editor that empties the file and then
-// writes it in pieces may give several bad reads in a row, and the art on show is the same.
+// A failure is told when it is news: an editor that writes the file in pieces may give several
+// bad reads in a row with the same error, while the art on show stays the same.
 void read(Game& game, WatchedFile& file) {
     auto status = file.reload(game);
-    if (!status && !file.lastReadFailed) {
+    if (!status && status.error().Text() != file.lastFailure) {
         const std::string_view name = fileNameOf(file.path);
         engine::Log("Reload of %.*s failed: %s; keeping the current art",
                     static_cast<int>(name.size()), name.data(), status.error().Text().c_str());
     }
-    file.lastReadFailed = !status;
+    file.lastFailure = status ? std::string() : status.error().Text();
 }
 
 // The stamp seen is the one from before the read, so that a write landing during or after it
@@ -50,13 +50,31 @@ std::unique_ptr<AssetWatch> StartWatchingAssets() {
     auto watch = std::make_unique<AssetWatch>();
     watch->files = {{
         {.path = soldierSpritePath, .reload = ReloadSoldier},
-        {.path = orcSpritePath, .reload = CheckOrcFile},
+        {.path = orcSpritePath, .reload = ReloadOrcArt},
         {.path = backgroundPath, .reload = ReloadBackground},
     }};
     for (WatchedFile& file : watch->files) {
         file.seen = StampOf(file.path);
     }
     return watch;
+}
+
+void AttachAssetWatch(Game& game, std::unique_ptr<AssetWatch> watch) {
+    if (watch && !watch->orcArt && !game.orcs.empty()) {
+        watch->orcArt = game.orcs.front()->asepriteFile;
+    }
+    game.assetWatch = std::move(watch);
+}
+
+quell::Result<std::unique_ptr<Orc>> NewWatchedOrc(AssetWatch& watch, double x, double y) {
+    if (watch.orcArt) {
+        return NewOrcWearing(*watch.orcArt, x, y);
+    }
+    auto orc = NewOrc(x, y);
+    if (orc) {
+        watch.orcArt = (*orc)->asepriteFile;
+    }
+    return orc;
 }
 
 void WatchAssets(Game& game) {

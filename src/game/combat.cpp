@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/log.h"
+#include "game/asset_watch.h"
 #include "game/death_flashing.h"
 #include "game/game.h"
 #include "game/soldier.h"
@@ -88,7 +89,10 @@ void Game::spawnOrc() {
     // The side follows the list's length, dying orcs included, not an alternation: removals
     // between two spawns can bring both from the same side.
     const double spawnX = orcs.size() % 2 == 0 ? -spawnDistanceX : spawnDistanceX;
-    auto orc = NewOrc(spawnX, groundOffsetY);
+    // Each orc reads the orc file anew, unless the file is watched: then it wears the last one
+    // that read well, as the reload line promises.
+    auto orc = assetWatch ? NewWatchedOrc(*assetWatch, spawnX, groundOffsetY)
+                          : NewOrc(spawnX, groundOffsetY);
     if (!orc) {
         engine::Log("Failed to create new orc: %s", orc.error().Text().c_str());
         return;

@@ -10,10 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/asset_file.h"
 #include "common/format.h"
 
 namespace game {
 namespace {
+
+constexpr quell::FileCap pictureFileCap{maxPictureFileBytes, "a picture file"};
 
 constexpr std::array<uint8_t, 8> pngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -156,10 +159,15 @@ quell::Result<std::unique_ptr<engine::Image>> imageTakingPixels(aseprite::Pictur
 }  // namespace
 
 quell::Result<std::unique_ptr<engine::Image>> loadImageFromFile(const std::string& filename) {
-    OpenFile file(std::fopen(filename.c_str(), "rb"));
-    if (!file) {
-        return quell::Fail(quell::Format("open %s: %s", filename.c_str(), std::strerror(errno)));
+    auto opened = quell::OpenAssetFile(filename, pictureFileCap);
+    if (!opened) {
+        return quell::Fail(opened.error());
     }
+    auto stream = std::move(*opened).IntoStream();
+    if (!stream) {
+        return quell::Fail(stream.error());
+    }
+    OpenFile file(*stream);
     return checkSignature(file.get(), filename)
         .and_then([&] { return surveyChunks(file.get(), filename); })
         .and_then([&](ChunkSurvey survey) { return decodePng(file.get(), survey); })

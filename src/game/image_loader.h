@@ -14,9 +14,15 @@ namespace game {
 // The largest picture the game decodes (width x height), the same bound as a sprite's canvas.
 inline constexpr uint64_t maxPicturePixels = aseprite::MaxCanvasPixels;
 
-// Reads a PNG file (any colour type and bit depth) into an image. Fails with the system's error
-// when the file cannot be opened, "image: unknown format" when it is not a PNG, and the decoder's
-// error when it is damaged. The file is closed on every path.
+// The largest picture file the game opens: the bytes of the largest picture it decodes, at 8 bits
+// for each of red, green, blue and alpha. A background is tens or hundreds of kilobytes; a file
+// past this is no picture for the game, and is refused before it is read.
+inline constexpr uint64_t maxPictureFileBytes = maxPicturePixels * 4;
+
+// Reads a PNG file (any colour type and bit depth) into an image. Fails as OpenAssetFile does
+// when the file cannot be opened, is not a regular file or is larger than maxPictureFileBytes,
+// with "image: unknown format" when it is not a PNG, and with the decoder's error when it is
+// damaged. The file is closed on every path.
 quell::Result<std::unique_ptr<engine::Image>> loadImageFromFile(const std::string& filename);
 
 // An image of the picture's size made from its pixels; fails for an empty (0-pixel) picture,

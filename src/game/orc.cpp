@@ -128,13 +128,17 @@ quell::Result<std::unique_ptr<Orc>> NewOrc(double x, double y) {
     if (!file) {
         return quell::Fail(std::move(file.error()));
     }
-    auto firstPicture = file->GetFrameImage(0);
+    return NewOrcWearing(std::move(*file), x, y);
+}
+
+quell::Result<std::unique_ptr<Orc>> NewOrcWearing(aseprite::File file, double x, double y) {
+    auto firstPicture = file.GetFrameImage(0);
     if (!firstPicture) {
         return quell::Fail(std::move(firstPicture.error()));
     }
     auto orc = std::make_unique<Orc>();
     orc->sprite = imageOf(*firstPicture);
-    orc->asepriteFile = std::move(*file);
+    orc->asepriteFile = std::move(file);
     orc->positionX = x;
     orc->positionY = y;
     orc->patrolLeft = x - patrolReach;

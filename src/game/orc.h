@@ -66,4 +66,7 @@ struct Orc {
 // Reads and parses "assets/Orc.aseprite" anew and shows its frame 0; errors come back unchanged.
 quell::Result<std::unique_ptr<Orc>> NewOrc(double x, double y);
 
+// An orc of an orc file already read, showing its frame 0; fails when that cannot be composed.
+quell::Result<std::unique_ptr<Orc>> NewOrcWearing(aseprite::File file, double x, double y);
+
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/soldier.h"
 #include "game/soldier_animation.h"
 #include "game/sound.h"
+#include "game/stoppable_wait.h"
 
 namespace game {
 namespace {
@@ -111,7 +112,7 @@ quell::Result<std::unique_ptr<Game>> StartUp() {
 #if defined(__EMSCRIPTEN__) || defined(_WIN32)
     auto loading = std::async(std::launch::deferred, loadArt);
 #else
-    auto loading = std::async(std::launch::async, loadArt);
+    auto loading = RunOnOwnThread(loadArt);
 #endif
     auto game = std::make_unique<Game>();
 
@@ -120,7 +121,11 @@ quell::Result<std::unique_ptr<Game>> StartUp() {
         return quell::Fail(sound.error());
     }
 
-    auto art = loading.get();
+    auto waited = WaitUnlessStopped(loading);
+    if (!waited) {
+        return quell::Fail("start-up stopped before the art was read");
+    }
+    auto& art = *waited;
     if (!art) {
         return quell::Fail(art.error());
     }

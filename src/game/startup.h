@@ -15,7 +15,8 @@ inline constexpr const char* backgroundPath = "assets/background.png";
 inline constexpr const char* soldierSpritePath = "assets/Soldier.aseprite";
 
 // A game ready for its first tick, after logging the five animation lines and the sprite line.
-// On failure the error's text is the whole line to log before exiting with status 1.
+// On failure the error's text is the whole line to log before exiting with status 1, unless a
+// stop was asked for (engine::StopRequested) while it waited for the art.
 quell::Result<std::unique_ptr<Game>> StartUp();
 
 // Sets the soldier's five animation ranges from the tags of his sprite file, or their fallbacks,

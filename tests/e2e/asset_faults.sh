@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The asset fault table: the real game started on a copy of its assets in which one file is
 # missing, empty, cut short at several points, replaced by random bytes of its size or by another
-# valid format under its name. Every such start must end with exactly the line the damaged file
-# calls for (after the five animation lines when only the orc file is bad), exit status 1 and
-# nothing else on standard error: no crash, no sanitizer report. These failures all come before the
-# window opens, so they run with no display at all.
+# valid format under its name, or by what is no file to read at all: a named pipe, a folder, a
+# link to /dev/zero, a sparse file one byte over its loader's size cap. Every such start must end
+# with exactly the line the damaged file calls for (after the five animation lines when only the
+# orc file is bad), exit status 1 and nothing else on standard error: no crash, no sanitizer
+# report, and no hang (each start has a deadline; running past it fails the row). These failures
+# all come before the window opens, so they run with no display at all.
 # Then two running games under their own Xvfb: the orc file removed while the idle soldier waits
 # (every spawn logs its failure, and the orcs he has kill him: the game-over line and exit 0), and
 # the orc file damaged while he swings at the first orc (two failed spawns, then closing the window
@@ -57,6 +59,22 @@ other_formats() { # FILE: the valid files of another format to put in its place
     esac
 }
 
+# The most each loader reads: a sound file, a picture, a sprite.
+size_cap() { # FILE
+    case $1 in
+    *.mp3) echo $((32 << 20)) ;;
+    *) echo $((256 << 20)) ;;
+    esac
+}
+kind_of_file() { # FILE: as the line that refuses a file over the cap calls it
+    case $1 in
+    *.mp3) echo "a sound file" ;;
+    *.png) echo "a picture file" ;;
+    *) echo "a sprite file" ;;
+    esac
+}
+not_a_file_cases=(pipe folder zero-link over-cap)
+
 # A fresh assets folder in DIR: links to the real files, except FILE, which CASE damages.
 prepare() { # DIR FILE CASE
     local dir=$1 file=$2 case=$3 target="$1/assets/$2"
@@ -72,17 +90,42 @@ prepare() { # DIR FILE CASE
     cut-*) head -c "${case#cut-}" "$assets/$file" >"$target" ;;
     random) pseudo_random "$size" "$file" >"$target" ;;
     as-*) cp "${case#as-}" "$target" ;;
+    pipe) mkfifo "$target" ;;
+    folder) mkdir "$target" ;;
+    zero-link) ln -s /dev/zero "$target" ;;
+    over-cap) truncate -s $(($(size_cap "$2") + 1)) "$target" ;;
     esac
 }
 
 # What the failure must log: the prefix of its one line, up to the error's own text.
 expected_prefix() { # FILE CASE
     case $1 in
-    *.mp3) [ "$2" = missing ] && echo "Failed to load $1: " || echo "Failed to decode $1: " ;;
+    *.mp3)
+        case $2 in
+        missing | pipe | folder | zero-link | over-cap) echo "Failed to load $1: " ;;
+        *) echo "Failed to decode $1: " ;;
+        esac
+        ;;
     background.png) echo "Failed to load background.png: " ;;
     Soldier.aseprite) echo "Failed to load Soldier.aseprite: " ;;
     Orc.aseprite) echo "Failed to create orc: " ;;
     esac
+}
+
+# The whole line a start logs for what is no file to read, or nothing for the other cases.
+expected_line() { # FILE CASE
+    local path="assets/$1" reason
+    case $2 in
+    pipe | zero-link) reason="not a regular file" ;;
+    folder) reason="Is a directory" ;;
+    over-cap) reason="$(($(size_cap "$1") + 1)) bytes is more than the $(size_cap "$1") $(kind_of_file "$1") may have" ;;
+    *) return ;;
+    esac
+    local read="read $path: $reason"
+    case $1 in
+    *.aseprite) read="failed to read file: $read" ;;
+    esac
+    echo "$(expected_prefix "$1" "$2")$read"
 }
 
 # Runs one start with no display and checks its end; writes the table row to ROW.
@@ -93,12 +136,15 @@ run_case() { # FILE CASE ROW
     local status=0
     (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$game" >"$dir/out" 2>"$dir/err") ||
         status=$?
-    local prefix lines=() problem=""
+    local prefix lines=() problem="" line
     prefix=$(expected_prefix "$file" "$case")
+    line=$(expected_line "$file" "$case")
     mapfile -t lines < <(strip_dates "$dir/err")
     local count=${#lines[@]} before=0
     [ "$file" = Orc.aseprite ] && before=5
-    if [ "$status" != 1 ]; then
+    if [ "$status" = 124 ]; then
+        problem="still starting after 60 s: it hangs"
+    elif [ "$status" != 1 ]; then
         problem="exit status $status, not 1"
     elif [ "$(undated_lines "$dir/err")" != 0 ] || [ -s "$dir/out" ]; then
         problem="output other than dated log lines"
@@ -106,6 +152,8 @@ run_case() { # FILE CASE ROW
         problem="$count lines logged, not $((before + 1))"
     elif [[ "${lines[$before]}" != "$prefix"?* ]]; then
         problem="the last line does not start with \"$prefix\""
+    elif [ -n "$line" ] && [ "${lines[$before]}" != "$line" ]; then
+        problem="the last line is not \"$line\""
     else
         local i
         for ((i = 0; i < before; i++)); do
@@ -164,6 +212,9 @@ for file in "${files[@]}"; do
     done
     for other in $(other_formats "$file"); do
         cases+=("$file as-$other")
+    done
+    for case in "${not_a_file_cases[@]}"; do
+        cases+=("$file $case")
     done
 done
 mkdir -p "$work/rows"

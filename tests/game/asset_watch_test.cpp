@@ -3,7 +3,9 @@
 #include "game/asset_watch.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -247,6 +249,27 @@ const std::vector<BadFile> badFiles = {
                              ? SavedSoldier()
                              : PngBytes(2, 2, BackgroundPicture(2, 2)));
      }},
+    // What no editor saves but a path can name: each must be refused without blocking the tick.
+    {"a named pipe",
+     [](const char* path, const sw::Bytes&) {
+         fs::remove(path);
+         ASSERT_EQ(::mkfifo(path, 0600), 0);
+     }},
+    {"a directory",
+     [](const char* path, const sw::Bytes&) {
+         fs::remove(path);
+         fs::create_directory(path);
+     }},
+    {"a link to /dev/zero",
+     [](const char* path, const sw::Bytes&) {
+         fs::remove(path);
+         fs::create_symlink("/dev/zero", path);
+     }},
+    {"over the size cap (sparse)",
+     [](const char* path, const sw::Bytes& good) {
+         WriteFile(path, good);
+         fs::resize_file(path, std::max(aseprite::MaxFileBytes, game::maxPictureFileBytes) + 1);
+     }},
 };
 
 // Each watched file, what a good new version of it is, and the error the game's own reader gives
@@ -286,6 +309,7 @@ TEST_F(AssetWatchTest, AnUnusableFileKeepsTheArtAndLogsOneLineUntilItIsFixed) {
             EXPECT_EQ(game->asepriteFile, soldierFile);
             EXPECT_EQ(game->idleFrameEnd, SoldierRanges{}.idle.end);
 
+            fs::remove_all(watched.path);
             WriteFile(watched.path, good);
             Tick(assetPollTicks);
             const std::string file = watched.file;
@@ -316,29 +340,33 @@ TEST_F(AssetWatchTest, MissingFilesAreNamedAsStartUpNamesThem) {
 }
 
 // An editor that empties the file and writes it in steps: every step the game looks at is read,
-// one line tells that the file cannot be used, and the finished file is the one shown.
-TEST_F(AssetWatchTest, AFileWrittenInStepsLogsOneLineAndEndsWithTheFinishedArt) {
+// each new reason the file cannot be used is told once, and the finished file is the one shown.
+TEST_F(AssetWatchTest, AFileWrittenInStepsLogsEachNewFailureOnceAndEndsWithTheFinishedArt) {
     const sw::Bytes saved = SavedSoldier();
     Tick(assetPollTicks);
     WriteFile(soldierPath, {});
     Tick(assetPollTicks);
-    WriteFile(soldierPath, FirstHalf(saved));
+    WriteFile(soldierPath, {});  // saved again, and failing as before: nothing new to tell
+    fs::last_write_time(soldierPath, fs::last_write_time(soldierPath) + std::chrono::seconds(1));
     Tick(assetPollTicks + assetSecondReadTicks);
     EXPECT_EQ(logged, std::vector{ReloadFailed("Soldier.aseprite", "failed to read header: EOF")});
+    WriteFile(soldierPath, FirstHalf(saved));
+    Tick(assetPollTicks + assetSecondReadTicks);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_TRUE(logged[1].starts_with("Reload of Soldier.aseprite failed: failed to read frame"))
+        << logged[1];
     EXPECT_EQ(SoldierWidth(), soldierWidth);
 
     WriteFile(soldierPath, saved);
     Tick(assetPollTicks);
     EXPECT_EQ(SoldierWidth(), savedWidth);
-    EXPECT_EQ(std::vector(logged.begin() + 1, logged.end()), savedLines);
+    EXPECT_EQ(std::vector(logged.begin() + 2, logged.end()), savedLines);
 
-    // A good read starts the telling afresh.
+    // A good read starts the telling afresh: the same failure as before is news again.
     WriteFile(soldierPath, FirstHalf(saved));
     Tick(assetPollTicks);
-    ASSERT_EQ(logged.size(), 1 + savedLines.size() + 1);
-    EXPECT_TRUE(
-        logged.back().starts_with("Reload of Soldier.aseprite failed: failed to read frame"))
-        << logged.back();
+    ASSERT_EQ(logged.size(), 2 + savedLines.size() + 1);
+    EXPECT_EQ(logged.back(), logged[1]);
 }
 
 // The second read, half a second after a change, catches bytes that left size and time as they
@@ -395,6 +423,32 @@ TEST_F(AssetWatchTest, AFileRenamedOverTheOldOneIsSeenWhenSizeAndTimeMatch) {
     Tick(assetPollTicks);
     EXPECT_EQ(game->idleFrameStart, 0);
     EXPECT_EQ(SoldierWidth(), savedWidth);
+}
+
+// The orcs to come keep the last orc file that read well while the file on disk cannot be used,
+// starting from the first orc's file, and wear the next good save; no spawn fails meanwhile.
+TEST_F(AssetWatchTest, NewOrcsWearTheLastOrcFileThatReadWell) {
+    game->spawnOrc();
+    auto watch = game::StartWatchingAssets();
+    fs::remove(orcPath);
+    game::AttachAssetWatch(*game, std::move(watch));
+    Tick(assetPollTicks);
+    game->spawnOrc();
+    ASSERT_EQ(game->orcs.size(), 2u);
+    EXPECT_EQ(game->orcs[1]->sprite->Width(), soldierWidth);
+
+    WriteFile(orcPath, SoldierSprite(2, {}, savedWidth));
+    Tick(assetPollTicks);
+    WriteFile(orcPath, FirstHalf(SoldierSprite(2, {}, savedWidth)));
+    Tick(assetPollTicks);
+    game->spawnOrc();
+    ASSERT_EQ(game->orcs.size(), 3u);
+    EXPECT_EQ(game->orcs[2]->sprite->Width(), savedWidth);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0], ReloadFailed("Orc.aseprite",
+                                      "failed to read file: open assets/Orc.aseprite: No such "
+                                      "file or directory"));
+    EXPECT_TRUE(logged[1].starts_with("Reload of Orc.aseprite failed: ")) << logged[1];
 }
 
 // Orcs made after a save wear the new file; orcs on the field keep theirs.
