@@ -18,6 +18,7 @@
 #include "engine/image_impl.h"
 #include "engine/keyboard_state.h"
 #include "engine/log.h"
+#include "engine/pointer.h"
 #include "engine/sdl_lifetime.h"
 #include "engine/tick_clock.h"
 #include "engine/window.h"
@@ -57,8 +58,10 @@ std::optional<WindowChange> windowChange(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             return WindowChange::FocusLost;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:  // also a page whose tab went to the background
             return WindowChange::Minimised;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             return WindowChange::Restored;
         default:
             return std::nullopt;
@@ -89,6 +92,7 @@ quell::Result<FrameEvents> handleEvents(Playable& game, detail::Window& window,
         controllers.Handle(event);
     }
     detail::UpdateHeldKeys();
+    detail::UpdatePointer();
     SetConnectedControllers(controllers.States());
     if (auto audio = detail::CheckAudioOutput(); !audio) {
         return quell::Fail(audio.error());
@@ -128,9 +132,11 @@ FrameLoop::FrameLoop(Playable& game, Window& window)
     : game(game),
       window(window),
       clock(SDL_GetPerformanceFrequency(), TicksPerSecond),
+      meter(SDL_GetPerformanceFrequency()),
       lastCounted(SDL_GetPerformanceCounter()) {}
 
 quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
+    const uint64_t frameStart = SDL_GetPerformanceCounter();
     auto events = handleEvents(loop.game, loop.window, loop.controllers);
     if (!events) {
         return quell::Fail(events.error());
@@ -143,6 +149,7 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     // dropping ticks when it is back, and goes on from where the player last saw it.
     loop.lastCounted += events->switchingCounts;
     const uint64_t now = SDL_GetPerformanceCounter();
+    int ticksMovingOn = 0;
     for (int ticks = loop.clock.TicksDue(now - loop.lastCounted); ticks > 0; --ticks) {
         const auto tick = loop.game.Update();
         if (!tick) {
@@ -151,6 +158,7 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
         if (*tick == Tick::GameOver) {
             return RunEnd::GameOver;
         }
+        ticksMovingOn += *tick == Tick::GoesOn ? 1 : 0;
         // A playback failure noted during a catch-up run ends the loop before the next tick.
         if (auto audio = CheckAudioOutput(); !audio) {
             return quell::Fail(audio.error());
@@ -160,6 +168,8 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     if (auto shown = DrawFrame(loop.game, loop.window, loop.screen); !shown) {
         return quell::Fail(shown.error());
     }
+    loop.meter.FrameDone(frameStart, SDL_GetPerformanceCounter(), ticksMovingOn);
+    PublishFrameRates(loop.meter.Rates());
     loop.controllerSubsystem.StartOnce();
     return std::nullopt;
 }

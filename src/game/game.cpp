@@ -1,6 +1,8 @@
 #include "game/game.h"
 
 #include "game/asset_watch.h"
+#include "game/overlay_toggle.h"
+#include "game/pause.h"
 
 namespace game {
 
@@ -9,6 +11,13 @@ Game::Game() = default;
 Game::~Game() = default;
 
 quell::Result<engine::Tick> Game::Update() {
+    ToggleOverlay(*this);  // F3 shows or hides the look inside, paused or not
+    if (UpdatePause(*this, HeldPauseControls())) {  // P, Esc or Start; a click plays on
+        if (assetWatch) {
+            WatchAssets(*this);  // a saved file still shows in the paused scene
+        }
+        return engine::Tick::StoodStill;
+    }
     handlePlayerInput();      // the sword and walking, as controls.cpp binds them
     updatePlayerAnimation();  // the next frame every 0.1 s; ends attacks and the hurt animation
     if (updatePlayerDeath() == engine::Tick::GameOver) {  // the dying soldier's flashing
