@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     }
     game::Game& game = **started;
     game.assetWatch = std::move(watch);
+    game.overlayShown = options->showOverlay;
 
     const auto run = engine::RunGame(game);
     if (!run) {

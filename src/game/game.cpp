@@ -30,6 +30,10 @@ quell::Result<engine::Tick> Game::Update() {
     return engine::Tick::GoesOn;
 }
 
+void Game::WindowChanged(engine::WindowChange change) {
+    PauseOnWindowChange(*this, change);
+}
+
 std::pair<int, int> Game::Layout(int /*outsideWidth*/, int /*outsideHeight*/) {
     // The scene is always laid out on the same logical screen; the window only scales it.
     return {screenWidth, screenHeight};

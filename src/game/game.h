@@ -81,6 +81,8 @@ class Game : public engine::Playable {
     quell::Result<engine::Tick> Update() override;
     void Draw(engine::Image& screen) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
+    // Losing the focus or being minimised pauses the game (pause.h).
+    void WindowChanged(engine::WindowChange change) override;
 
     void handlePlayerInput();
     void updatePlayerAnimation();

@@ -1,15 +1,12 @@
 #include "game/overlay_toggle.h"
 
+#include "game/controls.h"
 #include "game/game.h"
 
 namespace game {
 
-bool OverlayKeyHeld() {
-    return false;
-}
-
 void ToggleOverlay(Game& game) {
-    if (game.overlayKey.Pressed(OverlayKeyHeld())) {
+    if (game.overlayKey.Pressed(IsActionHeld(Action::ShowOverlay))) {
         game.overlayShown = !game.overlayShown;
     }
 }

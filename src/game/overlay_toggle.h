@@ -5,9 +5,6 @@ namespace game {
 
 class Game;
 
-// Whether F3 is held now.
-bool OverlayKeyHeld();
-
 // The look inside's part of a tick: a press of F3 shows or hides it.
 void ToggleOverlay(Game& game);
 

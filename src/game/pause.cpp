@@ -1,12 +1,13 @@
 #include "game/pause.h"
 
 #include "engine/pointer.h"
+#include "game/controls.h"
 #include "game/game.h"
 
 namespace game {
 
 PauseControls HeldPauseControls() {
-    return {.pauseKey = false, .pointer = engine::IsPointerPressed()};
+    return {.pauseKey = IsActionHeld(Action::Pause), .pointer = engine::IsPointerPressed()};
 }
 
 bool UpdatePause(Game& game, const PauseControls& held) {
@@ -20,6 +21,12 @@ bool UpdatePause(Game& game, const PauseControls& held) {
         PlayOn(game);
     }
     return game.paused;
+}
+
+void PauseOnWindowChange(Game& game, engine::WindowChange change) {
+    if (change == engine::WindowChange::FocusLost || change == engine::WindowChange::Minimised) {
+        PauseGame(game);
+    }
 }
 
 void PauseGame(Game& game) {

@@ -6,6 +6,8 @@
 // they are.
 #pragma once
 
+#include "engine/game_loop.h"
+
 namespace game {
 
 class Game;
@@ -21,6 +23,10 @@ PauseControls HeldPauseControls();
 
 // The pause's part of a tick, before anything moves; true when the game stands still in it.
 bool UpdatePause(Game& game, const PauseControls& held);
+
+// What the window's changes do: losing the focus or being minimised (or hidden) pauses; nothing
+// plays on.
+void PauseOnWindowChange(Game& game, engine::WindowChange change);
 
 void PauseGame(Game& game);
 void PlayOn(Game& game);

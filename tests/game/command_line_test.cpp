@@ -10,21 +10,25 @@ struct CommandLineCase {
     std::vector<const char*> arguments;
     bool watch;
     bool usage;
+    bool overlay;
     const char* error;  // null when the line is taken
 };
 
-TEST(CommandLine, TakesWatchAndHelpAndRefusesEverythingElse) {
+TEST(CommandLine, TakesWatchOverlayAndHelpAndRefusesEverythingElse) {
     const std::vector<CommandLineCase> cases = {
-        {{}, false, false, nullptr},
-        {{"--watch"}, true, false, nullptr},
-        {{"--watch", "--watch"}, true, false, nullptr},
-        {{"--help"}, false, true, nullptr},
-        {{"-h", "--watch"}, true, true, nullptr},
-        {{"--watch", "--fullscreen"}, false, false, "unknown argument: --fullscreen"},
-        {{"watch"}, false, false, "unknown argument: watch"},
-        {{"--Watch"}, false, false, "unknown argument: --Watch"},
-        {{"--watch=yes"}, false, false, "unknown argument: --watch=yes"},
-        {{""}, false, false, "unknown argument: "},
+        {{}, false, false, false, nullptr},
+        {{"--watch"}, true, false, false, nullptr},
+        {{"--watch", "--watch"}, true, false, false, nullptr},
+        {{"--help"}, false, true, false, nullptr},
+        {{"-h", "--watch"}, true, true, false, nullptr},
+        {{"--overlay"}, false, false, true, nullptr},
+        {{"--watch", "--overlay"}, true, false, true, nullptr},
+        {{"--watch", "--fullscreen"}, false, false, false, "unknown argument: --fullscreen"},
+        {{"watch"}, false, false, false, "unknown argument: watch"},
+        {{"--Watch"}, false, false, false, "unknown argument: --Watch"},
+        {{"--watch=yes"}, false, false, false, "unknown argument: --watch=yes"},
+        {{"--overlay=on"}, false, false, false, "unknown argument: --overlay=on"},
+        {{""}, false, false, false, "unknown argument: "},
     };
     for (const CommandLineCase& c : cases) {
         auto line = game::ParseCommandLine(c.arguments);
@@ -36,6 +40,7 @@ TEST(CommandLine, TakesWatchAndHelpAndRefusesEverythingElse) {
         ASSERT_TRUE(line) << line.error().Text();
         EXPECT_EQ(line->watchAssets, c.watch);
         EXPECT_EQ(line->showUsage, c.usage);
+        EXPECT_EQ(line->showOverlay, c.overlay);
     }
 }
 
