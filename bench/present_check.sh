@@ -30,7 +30,7 @@ trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM HUP
 mkdir -p "$out"
 
-source "$repo/tests/e2e/xvfb.sh"
+source "$repo/scripts/lib/xvfb.sh"
 start_xvfb "$work" -br || die "$xvfb_error"
 export DISPLAY=$xvfb_display SDL_AUDIODRIVER=dummy
 

@@ -48,7 +48,7 @@ cc -O2 -D_POSIX_C_SOURCE=200809L -o "$work/xprobe" "$repo/tests/e2e/xprobe.c" -l
 probe="$work/xprobe"
 
 # A black root (-br), so that the window's first frame stands out.
-source "$repo/tests/e2e/xvfb.sh"
+source "$repo/scripts/lib/xvfb.sh"
 start_xvfb "$work" -br || die "$xvfb_error"
 export DISPLAY=$xvfb_display
 export SDL_AUDIODRIVER=dummy

@@ -9,23 +9,18 @@
 # (every spawn logs its failure, and the orcs he has kill him: the game-over line and exit 0), and
 # the orc file damaged while he swings at the first orc (two failed spawns, then closing the window
 # ends the game with status 0 and nothing more logged).
-# Prints the table's rows. Exit status 77: skipped.
+# Prints the table's rows.
 # Usage: asset_faults.sh GAME XPROBE ASSETS_DIR
 set -uo pipefail
 
 game=$(realpath "$1") probe=$(realpath "$2") assets=$(realpath "$3")
-files=(soundtrack.mp3 attack.mp3 orc_hit.mp3 orc_die.mp3 background.png Soldier.aseprite Orc.aseprite)
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-for tool in Xvfb xdotool convert openssl; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
-done
-for file in "${files[@]}"; do
-    [ -f "$assets/$file" ] || skip "the game's assets are not there yet ($assets/$file is missing)"
-done
+# Its own clean-up and failures, which are counted: only what stops every check (a missing tool)
+# fails at once.
+source "$(dirname "$0")/game_run.sh"
+require_tools Xvfb xdotool convert openssl
+require_assets "$assets"
+files=("${game_assets[@]}")
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -40,16 +35,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 failures=0
-fail() {
+note_failure() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
 
 export SDL_AUDIODRIVER=dummy
-dated='^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} '
-strip_dates() {
-    sed -E "s#$dated##" "$1"
-}
 
 # The same bytes on every run, so that a failing row can be run again.
 pseudo_random() { # SIZE SEED
@@ -57,7 +48,7 @@ pseudo_random() { # SIZE SEED
 }
 
 # A JPEG and an MP3 under a picture's name, a PNG under a sound's or a sprite's name.
-convert "$assets/background.png" "$work/picture.jpg" || skip "convert cannot write a JPEG"
+convert "$assets/background.png" "$work/picture.jpg" || fail "convert cannot write a JPEG"
 other_formats() { # FILE: the valid files of another format to put in its place
     case $1 in
     *.mp3) echo "$assets/background.png" ;;
@@ -109,16 +100,16 @@ run_case() { # FILE CASE ROW
     [ "$file" = Orc.aseprite ] && before=5
     if [ "$status" != 1 ]; then
         problem="exit status $status, not 1"
-    elif [ "$(grep -cE "$dated" "$dir/err")" != "$count" ] || [ -s "$dir/out" ]; then
+    elif [ "$(undated_lines "$dir/err")" != 0 ] || [ -s "$dir/out" ]; then
         problem="output other than dated log lines"
     elif [ "$count" != $((before + 1)) ]; then
         problem="$count lines logged, not $((before + 1))"
     elif [[ "${lines[$before]}" != "$prefix"?* ]]; then
         problem="the last line does not start with \"$prefix\""
     else
-        local names=(Idle Walk Attack01 Hurt Death) i
+        local i
         for ((i = 0; i < before; i++)); do
-            [[ "${lines[$i]}" =~ ^Found\ ${names[$i]}\ animation:\ frames\ [0-9]+-[0-9]+$ ]] ||
+            is_startup_line $((i + 1)) "${lines[$i]}" ||
                 problem="line $((i + 1)) is \"${lines[$i]}\""
         done
     fi
@@ -134,37 +125,34 @@ run_case() { # FILE CASE ROW
 }
 
 # --- Running games, started first so that they play while the table runs.
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb "$work" || skip "$xvfb_error"
-display=$xvfb_display
+# The table's starts leave DISPLAY out themselves.
+start_xvfb "$work" || fail "$xvfb_error"
+export DISPLAY=$xvfb_display
 
-# As in game_e2e.sh: leak checking is off for windowed runs only (X11 client libraries that
-# SDL_Quit unloads leave blocks LeakSanitizer cannot attribute); every other report still shows.
+# Leak checking off for the windowed runs only (windowed_asan_options says why).
 start_running() { # NAME: starts the game with a full set of assets in $work/NAME
     local dir="$work/$1"
     mkdir -p "$dir/assets"
     cp "$assets"/* "$dir/assets/"
-    (cd "$dir" && DISPLAY=$display ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        exec "$game" >"$dir/out" 2>"$dir/err") &
+    (cd "$dir" && ASAN_OPTIONS=$windowed_asan_options exec "$game" >"$dir/out" 2>"$dir/err") &
     running_pids+=($!)
 }
 window_of() { # PID: the game window of that process, once it shows
-    DISPLAY=$display timeout 60 xdotool search --sync --all --onlyvisible --pid "$1" \
-        --name '^Quellbrook - Aseprite Loading$' | head -n 1
+    find_game_window --all --onlyvisible --pid "$1"
 }
 start_running removed
 removed_pid=${running_pids[0]}
 removed_window=$(window_of "$removed_pid")
-[ -n "$removed_window" ] || fail "the game with the orc file to remove opened no window"
+[ -n "$removed_window" ] || note_failure "the game with the orc file to remove opened no window"
 rm "$work/removed/assets/Orc.aseprite"
 
 start_running damaged
 damaged_pid=${running_pids[1]}
 damaged_window=$(window_of "$damaged_pid")
-[ -n "$damaged_window" ] || fail "the game with the orc file to damage opened no window"
+[ -n "$damaged_window" ] || note_failure "the game with the orc file to damage opened no window"
 head -c 3000 "$assets/Orc.aseprite" >"$work/damaged/assets/Orc.aseprite"
 # The first orc comes from the right, where the soldier faces: a held Space keeps him swinging.
-DISPLAY=$display xdotool windowfocus --sync "$damaged_window" keydown space
+xdotool windowfocus --sync "$damaged_window" keydown space
 
 # --- The table.
 cases=()
@@ -199,57 +187,49 @@ cat "$work"/rows/*
 failures=$((failures + $(cat "$work"/rows/* | grep -c '^FAIL: ')))
 
 # --- The running games.
-wait_for_lines() { # FILE PATTERN COUNT SECONDS: whether COUNT lines match PATTERN in time
-    local deadline=$((SECONDS + $4))
-    while [ $SECONDS -lt "$deadline" ]; do
-        [ "$(strip_dates "$1" | grep -cE "$2")" -ge "$3" ] && return 0
-        sleep 0.5
-    done
-    return 1
+has_lines() { # FILE PATTERN COUNT: whether COUNT lines match PATTERN
+    [ "$(strip_dates "$1" | grep -cE "$2")" -ge "$3" ]
 }
 failed_spawn='^Failed to create new orc: '
 still_runs() { kill -0 "$1" 2>/dev/null; }
 
 # Damaged while he fights: two timed spawns (about 9 and 18 s of play) fail and the game goes on.
-if wait_for_lines "$work/damaged/err" "$failed_spawn" 2 90; then
-    DISPLAY=$display xdotool keyup space
-    still_runs "$damaged_pid" || fail "the game with the damaged orc file ended by itself"
-    DISPLAY=$display "$probe" close "$damaged_window" || fail "could not send WM_DELETE_WINDOW"
+if wait_until 90 has_lines "$work/damaged/err" "$failed_spawn" 2; then
+    xdotool keyup space
+    still_runs "$damaged_pid" || note_failure "the game with the damaged orc file ended by itself"
+    "$probe" close "$damaged_window" || note_failure "could not send WM_DELETE_WINDOW"
 else
-    fail "the damaged orc file did not give two failed spawns in 90 s"
+    note_failure "the damaged orc file did not give two failed spawns in 90 s"
 fi
 # Removed while he stands idle: the first orc wears him down; he dies, and the game ends by itself.
-wait_for_lines "$work/removed/err" '^Game Over! ' 1 120 ||
-    fail "the soldier of the removed-orc-file game did not die in 120 s"
+wait_until 120 has_lines "$work/removed/err" '^Game Over! ' 1 ||
+    note_failure "the soldier of the removed-orc-file game did not die in 120 s"
 for pid in "$damaged_pid" "$removed_pid"; do
-    for _ in $(seq 100); do
-        still_runs "$pid" || break
-        sleep 0.1
-    done
-    still_runs "$pid" && kill "$pid"  # already failed above; its status shows how it ended
+    # One still running has failed above already; its status shows how it ended.
+    wait_until 10 process_ended "$pid" || kill "$pid"
 done
 status=0
 wait "$damaged_pid" || status=$?
 echo "orc file damaged while running: exit $status, after closing the window"
 strip_dates "$work/damaged/err" | sed 's/^/    /'
-[ "$status" = 0 ] || fail "damaged orc file, window closed: exit status $status, not 0"
+[ "$status" = 0 ] || note_failure "damaged orc file, window closed: exit status $status, not 0"
 mapfile -t lines < <(strip_dates "$work/damaged/err")
 [ "${#lines[@]}" -ge 8 ] && [ "$(printf '%s\n' "${lines[@]:6}" | grep -cvE "$failed_spawn")" = 0 ] ||
-    fail "damaged orc file: the log is not the six start lines and failed spawns only"
+    note_failure "damaged orc file: the log is not the six start lines and failed spawns only"
 status=0
 wait "$removed_pid" || status=$?
 echo "orc file removed while running: exit $status, by the soldier's death"
 strip_dates "$work/removed/err" | sed 's/^/    /'
-[ "$status" = 0 ] || fail "removed orc file, game over: exit status $status, not 0"
+[ "$status" = 0 ] || note_failure "removed orc file, game over: exit status $status, not 0"
 mapfile -t lines < <(strip_dates "$work/removed/err")
 count=${#lines[@]}
 [ "$count" -ge 8 ] &&
     [ "$(printf '%s\n' "${lines[@]:6:count-7}" | grep -cvxF \
         "Failed to create new orc: failed to read file: open assets/Orc.aseprite: No such file or directory")" = 0 ] &&
     [[ "${lines[count - 1]}" =~ ^Game\ Over!\ Player\ died\ after\ killing\ [0-9]+\ orcs\.$ ]] ||
-    fail "removed orc file: the log is not the six start lines, failed spawns and the game-over line"
-[ "$(grep -cvE "$dated" "$work/removed/err" "$work/damaged/err" | awk -F: '{s += $2} END {print s}')" = 0 ] ||
-    fail "a running game wrote something other than dated log lines"
+    note_failure "removed orc file: the log is not the six start lines, failed spawns and the game-over line"
+[ "$(undated_lines "$work/removed/err" "$work/damaged/err")" = 0 ] ||
+    note_failure "a running game wrote something other than dated log lines"
 running_pids=()
 
 if [ "$failures" != 0 ]; then

@@ -4,7 +4,7 @@
 # background, the soldier and the HUD where they belong, held keys move the soldier, and closing the
 # window as a window manager does ends the game with status 0 and nothing more logged. A missing
 # background or a damaged soldier file ends start-up with its line and status 1.
-# Prints the time from launch to the first drawn frame. Exit status 77: skipped.
+# Prints the time from launch to the first drawn frame.
 # Usage: game_e2e.sh GAME XPROBE ASSETS_DIR OUTPUT_DIR
 set -uo pipefail
 
@@ -38,7 +38,7 @@ status=$(run_failing_start nobackground 'rm assets/background.png')
 [ "$(strip_dates "$work/nobackground.err")" = \
     "Failed to load background.png: open assets/background.png: No such file or directory" ] ||
     fail "missing background.png logged: $(cat "$work/nobackground.err")"
-grep -qE '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} Failed' "$work/nobackground.err" ||
+grep -qE "${log_date_pattern}Failed" "$work/nobackground.err" ||
     fail "the failure line has no date prefix: $(cat "$work/nobackground.err")"
 
 status=$(run_failing_start badsoldier 'head -c 200 assets/Soldier.aseprite >s && mv s assets/Soldier.aseprite')
@@ -50,30 +50,25 @@ echo "ok: start-up failures end with their line and status 1"
 # --- A real run.
 mkdir -p "$work/run"
 cp -r "$assets" "$work/run/assets"
-screenWidth=1536 screenHeight=1024
-# The window opens centred on the 1920x1200 screen, at (192, 88): watch for the health bar's green
-# there, which the first drawn frame shows.
-windowX=$(((1920 - screenWidth) / 2)) windowY=$(((1200 - screenHeight) / 2))
-"$probe" wait-pixel $((windowX + 620)) $((windowY + 970)) 00ff00 90000 >"$work/first_frame" &
+background=$work/run/assets/background.png
+wait_for_first_frame "$probe" "$window_x" "$window_y" 90000 >"$work/first_frame" &
 probe_pid=$!
 sleep 0.2  # the probe is watching before the game starts
 launched=$(date +%s%N)
-# In a sanitizer build, leak checking stays off for the windowed run only: at exit, after focus and
-# key events, LeakSanitizer finds two 56-byte blocks of X11 client libraries that SDL_Quit has
-# already unloaded, so they cannot be told apart from ours. Any other sanitizer report still
-# shows on standard error and fails the test below.
-(cd "$work/run" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    exec "$game" >"$work/game.out" 2>"$work/game.err") &
+# Leak checking off for the windowed run only (windowed_asan_options says why).
+(cd "$work/run" && ASAN_OPTIONS=$windowed_asan_options exec "$game" >"$work/game.out" \
+    2>"$work/game.err") &
 game_pid=$!
 
-window=$(timeout 60 xdotool search --sync --name '^Quellbrook - Aseprite Loading$' | head -n 1)
-[ -n "$window" ] || fail "no window titled \"Quellbrook - Aseprite Loading\" appeared"
+window=$(find_game_window)
+[ -n "$window" ] || fail "no window titled \"$game_title\" appeared"
 wait "$probe_pid" || fail "the first frame never showed the health bar at the expected place"
 echo "start-up to the first drawn frame: $((($(cat "$work/first_frame") - launched) / 1000000)) ms"
 
 eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "$WIDTH x $HEIGHT" = "$screenWidth x $screenHeight" ] || fail "window is ${WIDTH}x$HEIGHT, not 1536x1024"
-[ "$X,$Y" = "$windowX,$windowY" ] || fail "window at $X,$Y, not centred at $windowX,$windowY"
+[ "$WIDTH x $HEIGHT" = "$game_width x $game_height" ] ||
+    fail "window is ${WIDTH}x$HEIGHT, not ${game_width}x$game_height"
+[ "$X,$Y" = "$window_x,$window_y" ] || fail "window at $X,$Y, not centred at $window_x,$window_y"
 
 # Everything that needs the running game comes first, quickly: the first orc starts 300 pixels to
 # the right and reaches the idle soldier in about two seconds. Held keys walk him left, away from
@@ -92,31 +87,24 @@ cp "$work/game.err" "$out/game.err"
 
 # The window's part of a screenshot, and its raw RGB bytes for pixel look-ups.
 crop_window() {
-    convert "$work/$1-root.png" -crop "${screenWidth}x$screenHeight+$windowX+$windowY" +repage "$out/$1.png"
+    window_part "$work/$1-root.png" "$out/$1.png"
     convert "$out/$1.png" -depth 8 "rgb:$work/$1.rgb"
 }
 pixel() { # image x y: "r g b"
-    od -An -tu1 -j $((($3 * screenWidth + $2) * 3)) -N3 "$work/$1.rgb" | xargs
+    od -An -tu1 -j $((($3 * game_width + $2) * 3)) -N3 "$work/$1.rgb" | xargs
 }
 # Pixels of `image` that differ from the background picture within a rectangle WxH+X+Y.
-differing() {
-    convert "$out/$1.png" -crop "$2" +repage "$work/a.png"
-    convert "$work/run/assets/background.png" -crop "$2" +repage "$work/b.png"
-    compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
+drawn_over() {
+    differing "$out/$1.png" "$background" "$2"
 }
 # The horizontal centre of what differs from the background within a rectangle WxH+X+Y, in
 # window coordinates, or nothing.
 figure_centre() {
-    local left=${2#*+}
-    left=${left%%+*}
-    local box
-    box=$(convert "$out/$1.png" "$work/run/assets/background.png" -compose difference -composite \
-        -crop "$2" +repage -threshold 0 -format '%@' info: 2>/dev/null)
-    local w=${box%%x*} x=${box#*+}
-    x=${x%%+*}
-    [ "${w:-0}" -gt 0 ] && echo $((left + x + w / 2))
+    local w h x y
+    read -r w h x y < <(figure_box "$out/$1.png" "$background" "$2")
+    [ "$w" -gt 0 ] && echo $((x + w / 2))
 }
-convert "$work/run/assets/background.png" -depth 8 "rgb:$work/background.rgb"
+convert "$background" -depth 8 "rgb:$work/background.rgb"
 crop_window first
 crop_window walked
 
@@ -137,15 +125,15 @@ for point in "617 970" "918 970" "700 963" "700 984"; do
     [ "$(pixel first "$x" "$y")" = "$(pixel background "$x" "$y")" ] || fail "pixel $x,$y beside the bar is drawn over"
 done
 # The texts: glyphs in their rows, nothing changed in the rows around them.
-[ "$(differing first 98x13+20+19)" -gt 20 ] || fail "no \"Orcs Killed: 0\" in rows 19-31"
-[ "$(differing first 98x6+20+13)$(differing first 98x6+20+32)" = 00 ] ||
+[ "$(drawn_over first 98x13+20+19)" -gt 20 ] || fail "no \"Orcs Killed: 0\" in rows 19-31"
+[ "$(drawn_over first 98x6+20+13)$(drawn_over first 98x6+20+32)" = 00 ] ||
     fail "pixels above or below the kill counter are drawn over"
-[ "$(differing first 84x13+618+943)" -gt 20 ] || fail "no \"Health: 100%\" in rows 943-955"
-[ "$(differing first 84x6+618+937)$(differing first 84x8+618+956)" = 00 ] ||
+[ "$(drawn_over first 84x13+618+943)" -gt 20 ] || fail "no \"Health: 100%\" in rows 943-955"
+[ "$(drawn_over first 84x6+618+937)$(drawn_over first 84x8+618+956)" = 00 ] ||
     fail "pixels above the health text or between it and the bar are drawn over"
 # The soldier: drawn around the screen's centre on the ground line, left of the orc.
 soldier=$(figure_centre first 650x723+268+217)
-[ -n "$soldier" ] && [ "$(differing first 650x723+268+217)" -gt 500 ] || fail "no soldier near the centre"
+[ -n "$soldier" ] && [ "$(drawn_over first 650x723+268+217)" -gt 500 ] || fail "no soldier near the centre"
 [ "$soldier" -gt 618 ] && [ "$soldier" -lt 918 ] || fail "the soldier is centred at x $soldier, not near 768"
 echo "ok: window, background, HUD and soldier (centred at x $soldier)"
 
@@ -158,15 +146,10 @@ echo "ok: the soldier walked left to x $walked"
 
 read -r frames width height depth < <(od -An -tu2 -j6 -N8 "$work/run/assets/Soldier.aseprite")
 mapfile -t lines < <(strip_dates "$work/game.err")
-[ "${#lines[@]}" = 6 ] || fail "logged ${#lines[@]} lines, not the six of a start"
-for i in 0 1 2 3 4; do
-    name=(Idle Walk Attack01 Hurt Death)
-    [[ "${lines[$i]}" =~ ^(Found\ ${name[$i]}\ animation:\ frames\ [0-9]+-[0-9]+|Warning:\ ${name[$i]}\ animation\ tag\ not\ found)$ ]] ||
-        fail "line $((i + 1)) is \"${lines[$i]}\""
-done
+problem=$(startup_problem "${lines[@]}")
+[ -z "$problem" ] || fail "$problem"
 [ "${lines[5]}" = "Loaded Aseprite file: ${width}x$height, $frames frames, $depth bpp" ] ||
     fail "line 6 is \"${lines[5]}\""
-[ "$(grep -cE '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ' "$work/game.err")" = 6 ] ||
-    fail "a line lacks the date prefix"
+[ "$(undated_lines "$work/game.err")" = 0 ] || fail "a line lacks the date prefix"
 echo "ok: six start-up lines; closing the window exits 0 with nothing more logged"
 echo "screenshots: $out/first.png $out/walked.png"

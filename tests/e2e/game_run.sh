@@ -1,24 +1,26 @@
-# Sourced by the scripts that run the real game: what each of them checks before it starts, how it
-# fails, cleans up and reads the game's log.
-#   skip MESSAGE                 prints it and exits 77, which ctest counts as skipped
+# shellcheck shell=bash
+# Sourced by the end-to-end tests that run the real game: how each of them fails, cleans up and
+# ends the game; what they know of the game, its log, our X server and screenshots comes from the
+# scripts' library (scripts/lib), sourced here.
 #   fail MESSAGE                 prints it and the game's standard error ($work/game.err), exits 1
 #   start_work                   makes the scratch folder $work, removed at exit together with the
-#                                game ($game_pid) and the X server ($xvfb_pid) when they run
-#   require_tools TOOL...        skips unless every tool is installed
-#   require_assets ASSETS_DIR    skips unless every file the game reads is there
-#   start_display                our own X server (xvfb.sh) with a black root, so that the first
-#                                frame stands out, as DISPLAY; fails when it does not start
+#                                game ($game_pid), the window manager ($wm_pid) and the X server
+#                                ($xvfb_pid) when they run
+#   require_tools TOOL...        fails unless every tool is installed: a test left out would pass
+#                                unnoticed
+#   require_assets ASSETS_DIR    fails unless every file the game reads is there
+#   start_display                our own X server with a black root, so that the first frame
+#                                stands out, as DISPLAY; fails when it does not start
 #   close_game WINDOW            closes it as a window manager does ($probe) and waits for the game
 #                                to end; its exit status in $game_status
-#   strip_dates FILE             the log lines without their "YYYY/MM/DD HH:MM:SS " prefix; a line
-#                                without one is shown as it is
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
+lib=$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib
+source "$lib/game.sh"
+source "$lib/game_log.sh"
+source "$lib/pictures.sh"
+
 fail() {
     echo "FAIL: $*"
-    [ -f "$work/game.err" ] && { echo "--- the game's standard error:"; cat "$work/game.err"; }
+    [ -f "${work:-}/game.err" ] && { echo "--- the game's standard error:"; cat "$work/game.err"; }
     exit 1
 }
 # A game that does not end on TERM within five seconds is killed, so that a failing test cannot
@@ -26,12 +28,10 @@ fail() {
 stop_run() {
     if [ -n "$game_pid" ]; then
         kill "$game_pid" 2>/dev/null
-        for _ in $(seq 50); do
-            kill -0 "$game_pid" 2>/dev/null || break
-            sleep 0.1
-        done
+        wait_until 5 process_ended "$game_pid"
         kill -KILL "$game_pid" 2>/dev/null
     fi
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -39,6 +39,7 @@ stop_run() {
 start_work() {
     work=$(mktemp -d)
     xvfb_pid=""
+    wm_pid=""
     game_pid=""
     trap stop_run EXIT
     trap 'exit 1' INT TERM HUP
@@ -46,17 +47,16 @@ start_work() {
 require_tools() {
     local tool
     for tool in "$@"; do
-        command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
+        command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps installs it)"
     done
 }
 require_assets() {
     local file
-    for file in Soldier.aseprite Orc.aseprite background.png soundtrack.mp3 attack.mp3 orc_hit.mp3 orc_die.mp3; do
-        [ -f "$1/$file" ] || skip "the game's assets are not there yet ($1/$file is missing)"
+    for file in "${game_assets[@]}"; do
+        [ -f "$1/$file" ] || fail "$1/$file is missing: the game's assets are incomplete"
     done
 }
 start_display() {
-    source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
     start_xvfb "$work" -br || fail "$xvfb_error"
     DISPLAY=$xvfb_display
     export DISPLAY
@@ -64,15 +64,7 @@ start_display() {
 
 close_game() {
     "$probe" close "$1" || fail "could not send WM_DELETE_WINDOW"
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 10 s after its window was closed"
-    game_status=0
-    wait "$game_pid" || game_status=$?
+    wait_for_exit "$game_pid" 10 || fail "the game still runs 10 s after its window was closed"
+    game_status=$exit_status
     game_pid=""
-}
-strip_dates() {
-    sed -E 's#^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ##' "$1"
 }

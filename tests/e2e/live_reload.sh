@@ -11,7 +11,7 @@
 #   4. the background is removed: one line, the picture stays and the game goes on.
 # Closing the window then ends the game with status 0 and nothing else logged. Before that, a
 # command line the game does not take gets the usage text and exit status 2.
-# Screenshots go to OUTPUT_DIR. Exit status 77: skipped.
+# Screenshots go to OUTPUT_DIR.
 # Usage: live_reload.sh GAME XPROBE RECOLOURED_SOLDIER ASSETS_DIR OUTPUT_DIR
 set -uo pipefail
 
@@ -49,16 +49,14 @@ start_display
 
 mkdir -p "$work/run"
 cp -r "$assets" "$work/run/assets"
-screenWidth=1536 screenHeight=1024
-windowX=$(((1920 - screenWidth) / 2)) windowY=$(((1200 - screenHeight) / 2))
-"$probe" wait-pixel $((windowX + 620)) $((windowY + 970)) 00ff00 90000 >/dev/null &
+wait_for_first_frame "$probe" "$window_x" "$window_y" 90000 >/dev/null &
 probe_pid=$!
 sleep 0.2
-# Leak checking off for the windowed run only, as in game_e2e.sh.
-(cd "$work/run" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    exec "$game" --watch >"$work/game.out" 2>"$work/game.err") &
+# Leak checking off for the windowed run only (windowed_asan_options says why).
+(cd "$work/run" && ASAN_OPTIONS=$windowed_asan_options exec "$game" --watch >"$work/game.out" \
+    2>"$work/game.err") &
 game_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^Quellbrook - Aseprite Loading$' | head -n 1)
+window=$(find_game_window)
 [ -n "$window" ] || fail "no game window appeared"
 wait "$probe_pid" || fail "the first frame never showed"
 # The first orc comes from the right, where he faces: a held Space keeps him swinging, so that he
@@ -68,17 +66,12 @@ xdotool windowfocus --sync "$window" keydown space
 # The log without its dates and the failed spawns.
 log() { strip_dates "$work/game.err" | grep -v '^Failed to create new orc: '; }
 lines_logged() { log | wc -l; }
-wait_for_lines() { # COUNT SECONDS: whether the log reaches COUNT lines in time
-    local deadline=$((SECONDS + $2))
-    while [ $SECONDS -lt "$deadline" ]; do
-        [ "$(lines_logged)" -ge "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+has_lines() { [ "$(lines_logged)" -ge "$1" ]; }
+# wait_for_lines COUNT SECONDS: whether the log reaches COUNT lines in time
+wait_for_lines() { wait_until "$2" has_lines "$1"; }
 shot() { # NAME: the window's part of the screen, in OUTPUT_DIR
     import -window root "$work/$1-root.png"
-    convert "$work/$1-root.png" -crop "${screenWidth}x$screenHeight+$windowX+$windowY" +repage "$out/$1.png"
+    window_part "$work/$1-root.png" "$out/$1.png"
 }
 count() { # NAME COLOUR: pixels of exactly that colour in the screenshot
     convert "$out/$1.png" -depth 8 -format %c histogram:info:- |
@@ -152,10 +145,7 @@ line=$(log | sed -n 21p)
 [ "$(lines_logged)" = 21 ] || fail "removing the background logged more than one line"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the background was removed"
 # A band of sky below the kill counter and above every character's frame.
-sky=1400x150+100+60
-convert "$assets/background.png" -crop $sky +repage "$work/sky-picture.png"
-convert "$out/nobackground.png" -crop $sky +repage "$work/sky-shown.png"
-[ "$(compare -metric AE "$work/sky-picture.png" "$work/sky-shown.png" null: 2>&1 | cut -d' ' -f1)" = 0 ] ||
+[ "$(differing "$assets/background.png" "$out/nobackground.png" 1400x150+100+60)" = 0 ] ||
     fail "the background is no longer drawn after its file was removed"
 echo "ok: the background removed: \"$line\"; the game goes on with it ($(colours nobackground))"
 
@@ -164,7 +154,7 @@ close_game "$window"
 cp "$work/game.err" "$out/game.err"
 [ "$game_status" = 0 ] || fail "closing the window: exit status $game_status, not 0"
 [ "$(lines_logged)" = 21 ] || fail "more was logged after the background was removed"
-[ "$(grep -cvE '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ' "$work/game.err")" = 0 ] ||
+[ "$(undated_lines "$work/game.err")" = 0 ] ||
     fail "a line lacks the date prefix, or something other than log lines was written"
 echo "ok: closing the window exits 0 with nothing more logged"
 echo "screenshots: $out/{first,recoloured,half,finished,nobackground}.png"

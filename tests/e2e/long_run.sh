@@ -12,6 +12,8 @@ minutes=${1:?usage: long_run.sh MINUTES [GAME [XPROBE]]}
 game=$(realpath "${2:-$here/../../build/debug/quellbrook}")
 probe=$(realpath "${3:-$here/../../build/debug/tests/e2e/xprobe}")
 assets=$(realpath "$here/../../assets")
+source "$here/../../scripts/lib/game.sh"
+source "$here/../../scripts/lib/game_log.sh"
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 2; }
 done
@@ -34,7 +36,6 @@ fail() { # ERR_FILE MESSAGE
     exit 1
 }
 
-source "$here/xvfb.sh"
 start_xvfb "$work" || { echo "$xvfb_error"; exit 2; }
 DISPLAY=$xvfb_display
 export DISPLAY SDL_AUDIODRIVER=dummy
@@ -45,14 +46,12 @@ keys=(space Left Right a d)
 # One game from start to end; sets `ending` to "death" or "closed" and checks how it ended.
 play_one_game() { # NUMBER
     local err="$work/err.$1" out="$work/out.$1"
-    # As in game_e2e.sh: leak checking is off for a windowed run (X11 client libraries that
-    # SDL_Quit unloads leave blocks that cannot be told apart); every other report still shows.
-    (cd "$work" && ulimit -c unlimited && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    # Leak checking off for a windowed run (windowed_asan_options says why).
+    (cd "$work" && ulimit -c unlimited && ASAN_OPTIONS=$windowed_asan_options \
         exec "$game" >"$out" 2>"$err") &
     game_pid=$!
     local window
-    window=$(timeout 60 xdotool search --sync --all --pid "$game_pid" \
-        --name '^Quellbrook - Aseprite Loading$' | head -n 1)
+    window=$(find_game_window --all --pid "$game_pid")
     [ -n "$window" ] || fail "$err" "no game window appeared"
     xdotool windowfocus --sync "$window"
     local started=$SECONDS held tenths
@@ -70,25 +69,22 @@ play_one_game() { # NUMBER
     if kill -0 "$game_pid" 2>/dev/null; then
         ending=closed
         "$probe" close "$window" || fail "$err" "could not send WM_DELETE_WINDOW"
-        for _ in $(seq 200); do
-            kill -0 "$game_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -0 "$game_pid" 2>/dev/null && fail "$err" "the game still runs 20 s after its window was closed"
+        wait_until 20 process_ended "$game_pid" ||
+            fail "$err" "the game still runs 20 s after its window was closed"
     fi
     local status=0
     wait "$game_pid" || status=$?
     game_pid=""
 
     local lines
-    mapfile -t lines < <(sed -E 's#^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ##' "$err")
+    mapfile -t lines < <(strip_dates "$err")
     # The soldier may die in the moment between the time running out and the window's closing.
     [ "$ending" = closed ] && [ "${#lines[@]}" = 7 ] && [[ "${lines[6]}" == "Game Over!"* ]] &&
         ending=death
     echo "game $1: $((SECONDS - started))s, ended by $ending, exit status $status, last line: ${lines[${#lines[@]} - 1]}"
     [ "$status" = 0 ] || fail "$err" "exit status $status, not 0"
     compgen -G "$work/core*" >/dev/null && fail "$err" "a core file was left"
-    [ "$(grep -cvE '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ' "$err")" = 0 ] ||
+    [ "$(undated_lines "$err")" = 0 ] ||
         fail "$err" "standard error holds more than dated log lines"
     [ -s "$out" ] && fail "$err" "the game wrote to standard output"
     if [ "$ending" = closed ]; then

@@ -5,7 +5,7 @@
 # - the real game: F11 fills the screen, letterboxed (black bars at the sides) and sharp (no colour
 #   that the background does not have), with frames going on; Alt+Enter brings the window back at
 #   its size; closing it exits 0 with the six start-up lines and nothing more logged.
-# Screenshots are left in OUTPUT_DIR. Exit status 77: skipped.
+# Screenshots are left in OUTPUT_DIR.
 # Usage: players_e2e.sh GAME XPROBE CONTROLLER_TEST SOURCE_DIR OUTPUT_DIR
 set -uo pipefail
 
@@ -14,18 +14,15 @@ out=$(realpath -m "$5")
 
 source "$(dirname "$0")/game_run.sh"
 
-require_tools Xvfb openbox xdotool import convert
+require_tools Xvfb openbox xprop xdotool import convert compare
 
 start_work
-wm_pid=""
-# The window manager goes with the game and the X server.
-trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; stop_run' EXIT
 mkdir -p "$out"
 
 start_display
 export SDL_AUDIODRIVER=dummy
-# As in game_e2e.sh: X11's client libraries leave blocks that LeakSanitizer cannot tell from ours.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# Every run here has a window (windowed_asan_options says why leak checking is off).
+export ASAN_OPTIONS=$windowed_asan_options
 
 # --- The controller, before the window manager starts: the test's window needs none.
 (cd "$source" && "$controller_test" >"$work/controller.log" 2>&1) ||
@@ -34,29 +31,21 @@ grep -q ' Game controller connected: Virtual Pad$' "$work/controller.log" ||
     fail "no line for the controller plugged in: $(cat "$work/controller.log")"
 echo "ok: a held stick walks the soldier and a button swings"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_window_manager "$work"
 
 mkdir -p "$work/run"
 cp -r "$source/assets" "$work/run/assets"
 (cd "$work/run" && exec "$game" >"$work/game.out" 2>"$work/game.err") &
 game_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^Quellbrook - Aseprite Loading$' | head -n 1)
+window=$(find_game_window)
 [ -n "$window" ] || fail "no game window appeared"
 
-# Waits until the window has the size WxH; prints its geometry.
-wait_for_size() {
-    for _ in $(seq 100); do
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        [ "${WIDTH}x$HEIGHT" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
+# Whether the window has the size WxH; its geometry in WIDTH, HEIGHT, X and Y.
+has_size() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "${WIDTH}x$HEIGHT" = "$1" ]
 }
+wait_for_size() { wait_until 10 has_size "$1"; }
 wait_for_size 1536x1024 || fail "the window is ${WIDTH}x$HEIGHT, not 1536x1024"
 # Everything that needs the running game comes first, quickly: the first orc reaches the idle
 # soldier in seconds, and the game ends when he dies. The pictures are examined afterwards.
@@ -75,15 +64,8 @@ wait_for_size 1536x1024 || fail "Alt+Enter: the window is ${WIDTH}x$HEIGHT, not 
 sleep 0.5
 import -window "$window" "$out/windowed-again.png"
 
-"$probe" close "$window" || fail "could not send WM_DELETE_WINDOW"
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" = 0 ] || fail "closing the window: exit status $status, not 0"
+close_game "$window"
+[ "$game_status" = 0 ] || fail "closing the window: exit status $game_status, not 0"
 lines=$(wc -l <"$work/game.err")
 [ "$lines" = 6 ] || fail "logged $lines lines, not the six of a start"
 echo "ok: closed with status 0 and nothing logged beyond the start-up"
@@ -104,7 +86,7 @@ unique_colours "$source/assets/background.png" 1536x130+0+40 >"$work/background.
 unique_colours "$out/fullscreen.png" 1800x150+60+50 >"$work/shown.colours"
 new=$(comm -13 "$work/background.colours" "$work/shown.colours" | wc -l)
 [ "$new" = 0 ] || fail "fullscreen: $new colours in the sky that the background does not have"
-[ "$(compare -metric AE "$out/fullscreen.png" "$work/fullscreen-later.png" null: 2>&1 | cut -d' ' -f1)" != 0 ] ||
+[ "$(differing "$out/fullscreen.png" "$work/fullscreen-later.png")" != 0 ] ||
     fail "fullscreen: the picture did not change in half a second"
 echo "ok: F11 fills the screen, letterboxed and sharp, and frames go on"
 

@@ -7,22 +7,6 @@
 # (an array: the command and options that configure a CMake project for the platform), and the
 # functions log and die.
 
-# install_missing_packages PACKAGE...: installs those Debian packages that are not installed yet.
-install_missing_packages() {
-    local missing=() p status
-    for p in "$@"; do
-        status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-        [ "$status" = installed ] || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    log "installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
-
 # --- Debian's source packages, through a source list of our own (deb-src twins of the system's
 # Debian entries), so that the system's apt configuration and package lists stay untouched.
 apt_dir=$deps/apt
