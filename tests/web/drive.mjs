@@ -326,7 +326,7 @@ const scenarios = {
     while (!(await evaluate(cdp, firstFrame))) {
       const text = await evaluate(cdp, "document.getElementById('notice-line').textContent");
       if (text && shown[shown.length - 1] !== text) shown.push(text);
-      if (!shot && /\b[1-9]\d?%.*\b[1-9]\d?%/s.test(text)) {
+      if (!shot && /\([1-9]\d?%\)/.test(text)) {  // a file partly loaded
         await screenshot(cdp, "loading.png");
         shot = true;
       }
