@@ -11,6 +11,7 @@
                                       loading rose, ending with both files whole, and the steps
     findings.py touch-keys FILE       the key events the touch controls sent, step by step
     findings.py new-game FILE         how many lines the new game logged after Play again
+    findings.py first-frame-again FILE  milliseconds from the reload to the new game's first frame
 
 Costs are the page's own measure (events, ticks, drawing and showing) by its performance clock;
 the first frame, which pays for start-up, is left out of them.
@@ -70,6 +71,7 @@ COMMANDS = {
     "loading-progress": loading_progress,
     "touch-keys": touch_keys,
     "new-game": lambda d: len(d["afterPlayAgain"]["log"]),
+    "first-frame-again": lambda d: round(d["afterPlayAgain"]["firstFrameMs"]),
 }
 
 
