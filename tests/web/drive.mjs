@@ -8,7 +8,13 @@
 //   scene    the first drawn frame, held (the loop is paused right after it): scene.png
 //   letterbox  the same in a 1000x1000 page: letterbox.png
 //   walk     Right arrow held for a moment from the first frame on: walked.png
-//   idle     no input until the game ends: ended.png
+//   idle     no input until the game ends: ended.png; then Space starts a new game
+//   loading  the page loading over a slow network: what it shows meanwhile, loading.png
+//   touch    a touch screen: the "right" control held for a moment from the first frame on
+//            (touch-walked.png), several controls at once, then no input until the game ends
+//            (touch-ended.png), and a tap on Play again
+//   phone    a phone-sized touch screen in portrait, then turned to landscape: the controls'
+//            places, phone-portrait.png and phone-landscape.png
 //   fails    a page whose game cannot start: the line it shows
 //   bench    a page that runs a program to its end (the frame benchmark): its console output
 import { spawn } from "node:child_process";
@@ -100,7 +106,8 @@ async function connect(port) {
 // Everything the page wrote to its console, for the findings and for a failure's message.
 const pageConsole = [];
 
-async function openPage(cdp, { holdAfterFrames = 0, viewport = screen } = {}) {
+async function openPage(cdp, { holdAfterFrames = 0, viewport = screen, touch = false, mobile = false,
+  bytesPerSecond = 0 } = {}) {
   const console = pageConsole;
   cdp.on((method, params) => {
     if (method === "Runtime.consoleAPICalled") {
@@ -111,8 +118,26 @@ async function openPage(cdp, { holdAfterFrames = 0, viewport = screen } = {}) {
   });
   await cdp.send("Runtime.enable");
   await cdp.send("Page.enable");
-  await cdp.send("Emulation.setDeviceMetricsOverride",
-    { ...viewport, deviceScaleFactor: 1, mobile: false });
+  await cdp.send("Emulation.setDeviceMetricsOverride", { ...viewport, deviceScaleFactor: 1, mobile });
+  if (touch) {
+    await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    // The key events the touch controls make, as the game's side of the page receives them.
+    await cdp.send("Page.addScriptToEvaluateOnNewDocument", {
+      source: `(() => {
+        window.syntheticKeys = [];
+        for (const type of ["keydown", "keyup"]) {
+          window.addEventListener(type, (event) => {
+            if (!event.isTrusted) window.syntheticKeys.push([type, event.code, event.keyCode]);
+          }, true);
+        }
+      })();`,
+    });
+  }
+  if (bytesPerSecond > 0) {
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions",
+      { offline: false, latency: 20, downloadThroughput: bytesPerSecond, uploadThroughput: -1 });
+  }
   if (holdAfterFrames > 0) {
     // Pauses the game's loop after that many frames, without the page knowing: the Module the
     // page sets up gets a wrapped postMainLoop.
@@ -163,16 +188,72 @@ const pageState = "JSON.parse(JSON.stringify(window.quellbrook || null))";
 const firstFrame = "window.quellbrook && window.quellbrook.firstFrameMs !== null";
 const ended = "window.quellbrook && window.quellbrook.ended";
 
+async function hideOverlays(cdp) {
+  await evaluate(cdp, "for (const id of ['notice', 'fullscreen']) document.getElementById(id).style.display = 'none'");
+}
+
+// After the game's end, a new game: a fresh page whose first frame is drawn.
+const newGame = "window.quellbrook && !window.quellbrook.ended && window.quellbrook.firstFrameMs !== null";
+
 async function key(cdp, type, name, code, keyCode) {
   await cdp.send("Input.dispatchKeyEvent", {
     type, key: name, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode,
   });
 }
 
+// Touch points at the centres of the page's touch controls (by their data-action), each finger
+// with its own id.
+async function fingersOn(cdp, actions) {
+  return evaluate(cdp, `${JSON.stringify(actions)}.map((action, id) => {
+    const box = document.querySelector('[data-action="' + action + '"]').getBoundingClientRect();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2, id };
+  })`);
+}
+async function touch(cdp, type, touchPoints = []) {
+  await cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+}
+async function centreOf(cdp, selector) {
+  return evaluate(cdp, `(() => {
+    const box = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+    return [box.x + box.width / 2, box.y + box.height / 2];
+  })()`);
+}
+async function click(cdp, selector) {
+  const [x, y] = await centreOf(cdp, selector);
+  for (const type of ["mousePressed", "mouseReleased"]) {
+    await cdp.send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });
+  }
+}
+async function tap(cdp, selector) {
+  const [x, y] = await centreOf(cdp, selector);
+  await touch(cdp, "touchStart", [{ x, y }]);
+  await sleep(50);
+  await touch(cdp, "touchEnd");
+}
+
+// Where the page's controls lie, and how they look, in CSS pixels of a viewport.
+const layout = `(() => {
+  const box = (element) => {
+    const r = element.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  };
+  const visible = (element) => element.getClientRects().length > 0;
+  return {
+    viewport: { width: innerWidth, height: innerHeight },
+    controls: [...document.querySelectorAll("[data-action]")].filter(visible).map((element) => ({
+      action: element.dataset.action, box: box(element),
+      background: getComputedStyle(element).backgroundColor,
+      opacity: Number(getComputedStyle(element).opacity) })),
+    fullscreen: visible(document.getElementById("fullscreen")) ? box(document.getElementById("fullscreen")) : null,
+  };
+})()`;
+
 // What the page showed: the console, its own record, and the line on it.
 async function findings(cdp, page, extra = {}) {
   return { console: page.console, page: await evaluate(cdp, pageState),
-    notice: await evaluate(cdp, "document.getElementById('notice').textContent"),
+    notice: await evaluate(cdp, "document.getElementById('notice-line').textContent"),
+    playAgain: await evaluate(cdp, "!document.getElementById('play-again').hidden"),
+    layout: await evaluate(cdp, layout),
     // A canvas that shows WebGL gives no 2D context.
     canvas: await evaluate(cdp, "document.getElementById('canvas').getContext('2d') ? '2d' : 'webgl'"),
     ...extra };
@@ -194,8 +275,8 @@ const scenarios = {
     await waitFor(cdp, firstFrame, 60, "the first frame");
     await sleep(300);
     const result = await findings(cdp, page);
-    // The notice lies over the scene; the picture is of the scene alone.
-    await evaluate(cdp, "document.getElementById('notice').style.display = 'none'");
+    // The notice and the buttons lie over the scene; the picture is of the scene alone.
+    await hideOverlays(cdp);
     await screenshot(cdp, "scene.png");
     return result;
   },
@@ -204,7 +285,7 @@ const scenarios = {
     const page = await openPage(cdp, { holdAfterFrames: 1, viewport: { width: 1000, height: 1000 } });
     await waitFor(cdp, firstFrame, 60, "the first frame");
     await sleep(300);
-    await evaluate(cdp, "document.getElementById('notice').style.display = 'none'");
+    await hideOverlays(cdp);
     await screenshot(cdp, "letterbox.png");
     return findings(cdp, page);
   },
@@ -221,7 +302,83 @@ const scenarios = {
   },
   async idle(cdp) {
     const page = await openPage(cdp);
-    return findings(cdp, page, await untilEnded(cdp, 300, "ended.png"));
+    // The fullscreen button, clicked and clicked again while the game runs.
+    await waitFor(cdp, firstFrame, 60, "the first frame");
+    const fullscreen = [];
+    for (let turn = 0; turn < 2; turn++) {
+      await click(cdp, "#fullscreen");
+      await sleep(500);
+      fullscreen.push(await evaluate(cdp,
+        "document.fullscreenElement ? document.fullscreenElement.id : null"));
+    }
+    const result = await findings(cdp, page,
+      { fullscreen, ...(await untilEnded(cdp, 300, "ended.png")) });
+    await key(cdp, "keyDown", " ", "Space", 32);
+    await key(cdp, "keyUp", " ", "Space", 32);
+    await waitFor(cdp, newGame, 60, "a new game after Space");
+    return result;
+  },
+  async loading(cdp) {
+    // Slow enough that the files take some seconds, as on a poor mobile connection.
+    const page = await openPage(cdp, { bytesPerSecond: 1500000 });
+    const shown = [];
+    let shot = false;
+    while (!(await evaluate(cdp, firstFrame))) {
+      const text = await evaluate(cdp, "document.getElementById('notice-line').textContent");
+      if (text && shown[shown.length - 1] !== text) shown.push(text);
+      if (!shot && /\([1-9]\d?%\)/.test(text)) {  // a file partly loaded
+        await screenshot(cdp, "loading.png");
+        shot = true;
+      }
+      if (await evaluate(cdp, ended)) break;
+      await sleep(100);
+    }
+    return findings(cdp, page, { shown, shot });
+  },
+  async touch(cdp) {
+    const page = await openPage(cdp, { touch: true });
+    await waitFor(cdp, firstFrame, 60, "the first frame");
+    const prompt = await evaluate(cdp, "document.getElementById('notice-line').textContent");
+    // The keys the controls hold at each step: [step, key events since the last step].
+    const steps = [];
+    const step = async (name) => steps.push([name, await evaluate(cdp, "window.syntheticKeys.splice(0)")]);
+    await touch(cdp, "touchStart", await fingersOn(cdp, ["right"]));
+    await sleep(250);
+    await screenshot(cdp, "touch-walked.png");
+    await step("right held");
+    await touch(cdp, "touchEnd");
+    await step("lifted");
+    // Two thumbs: walking right while swinging, the walking thumb sliding over to "left", then
+    // both lifted.
+    await touch(cdp, "touchStart", await fingersOn(cdp, ["right", "sword"]));
+    await step("right and sword held");
+    const [left, sword] = await fingersOn(cdp, ["left", "sword"]);
+    await touch(cdp, "touchMove", [{ ...left, id: 0 }, { ...sword, id: 1 }]);
+    await step("slid to left");
+    await touch(cdp, "touchEnd");
+    await step("both lifted");
+    const afterTaps = await evaluate(cdp, "document.getElementById('notice-line').textContent");
+    const result = await findings(cdp, page,
+      { steps, prompt, afterTaps, ...(await untilEnded(cdp, 300, "touch-ended.png")) });
+    await tap(cdp, "#play-again");
+    await waitFor(cdp, newGame, 60, "a new game after a tap on Play again");
+    result.afterPlayAgain = await evaluate(cdp, pageState);
+    return result;
+  },
+  async phone(cdp) {
+    const portrait = { width: 390, height: 844 };
+    const page = await openPage(cdp, { touch: true, mobile: true, viewport: portrait });
+    await waitFor(cdp, firstFrame, 60, "the first frame");
+    await sleep(500);
+    await screenshot(cdp, "phone-portrait.png");
+    const inPortrait = await evaluate(cdp, layout);
+    await cdp.send("Emulation.setDeviceMetricsOverride", {
+      width: portrait.height, height: portrait.width, deviceScaleFactor: 1, mobile: true,
+      screenOrientation: { type: "landscapePrimary", angle: 90 },
+    });
+    await sleep(700);
+    await screenshot(cdp, "phone-landscape.png");
+    return findings(cdp, page, { portrait: inPortrait, landscape: await evaluate(cdp, layout) });
   },
   async fails(cdp) {
     const page = await openPage(cdp);
