@@ -7,7 +7,7 @@
 // turns: a busy spell of the shared machine then falls on both. Update alone with 1000 orcs is
 // measured too.
 //
-//   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] [--orcs N]
+//   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] [--orcs N] [--overlay]
 //   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] --present [--hold]
 //
 // --present shows the scene with 10 orcs in a window (a display is needed; SDL_RENDER_DRIVER picks
@@ -16,6 +16,8 @@
 // and shown as the game does it (straight into the window's own pixels where they can hold it) and
 // the same frame drawn on a screen of its own and then shown; --hold then keeps showing it, for a
 // screenshot, until the window is closed or the process is told to end.
+//
+// --overlay draws every frame with the look inside shown (F3), to measure what it costs.
 //
 // ASSETS_DIR defaults to ./assets; it is copied into a temporary working directory, where the game
 // reads "assets/..." as it does when it runs.
@@ -305,7 +307,7 @@ int main(int argc, char** argv) {
     fs::path assets = "assets";
     int frames = 600;
     int onlyOrcs = -1;  // --orcs N: that crowd alone (for profiling)
-    bool present = false, hold = false;
+    bool present = false, hold = false, overlay = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -316,6 +318,8 @@ int main(int argc, char** argv) {
             present = true;
         } else if (arg == "--hold") {
             hold = true;
+        } else if (arg == "--overlay") {
+            overlay = true;
         } else {
             assets = arg;
         }
@@ -324,6 +328,7 @@ int main(int argc, char** argv) {
     fs::current_path(work);
 
     auto game = newGame();
+    game->overlayShown = overlay;
     auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
     if (present) {
         presentInWindow(*game, *screen, frames, hold);
@@ -343,8 +348,8 @@ int main(int argc, char** argv) {
         game->Draw(*screen);
     };
 
-    std::printf("drawn on the CPU, 1536x1024, %d frames each, timed by %s; budget %.1f ms\n",
-                frames, bench::ClockName(), frameBudgetMs);
+    std::printf("drawn on the CPU, 1536x1024, %d frames each, timed by %s; budget %.1f ms%s\n",
+                frames, bench::ClockName(), frameBudgetMs, overlay ? "; the overlay shown" : "");
     measure(*game, framesPerScene, backgroundOnly);  // warm-up
     std::vector<double> allFloorSamples;
     for (int orcs : {0, 10, 100, 1000}) {
