@@ -7,7 +7,7 @@
 // turns: a busy spell of the shared machine then falls on both. Update alone with 1000 orcs is
 // measured too.
 //
-//   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] [--orcs N] [--overlay]
+//   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] [--orcs N] [--overlay] [--paused]
 //   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] --present [--hold]
 //
 // --present shows the scene with 10 orcs in a window (a display is needed; SDL_RENDER_DRIVER picks
@@ -17,7 +17,8 @@
 // the same frame drawn on a screen of its own and then shown; --hold then keeps showing it, for a
 // screenshot, until the window is closed or the process is told to end.
 //
-// --overlay draws every frame with the look inside shown (F3), to measure what it costs.
+// --overlay draws every frame with the look inside shown (F3), --paused with the game paused (its
+// veil over the scene, and Update standing still), to measure what each costs.
 //
 // ASSETS_DIR defaults to ./assets; it is copied into a temporary working directory, where the game
 // reads "assets/..." as it does when it runs.
@@ -307,7 +308,7 @@ int main(int argc, char** argv) {
     fs::path assets = "assets";
     int frames = 600;
     int onlyOrcs = -1;  // --orcs N: that crowd alone (for profiling)
-    bool present = false, hold = false, overlay = false;
+    bool present = false, hold = false, overlay = false, paused = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -320,6 +321,8 @@ int main(int argc, char** argv) {
             hold = true;
         } else if (arg == "--overlay") {
             overlay = true;
+        } else if (arg == "--paused") {
+            paused = true;
         } else {
             assets = arg;
         }
@@ -329,6 +332,7 @@ int main(int argc, char** argv) {
 
     auto game = newGame();
     game->overlayShown = overlay;
+    game->paused = paused;
     auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
     if (present) {
         presentInWindow(*game, *screen, frames, hold);
@@ -348,8 +352,9 @@ int main(int argc, char** argv) {
         game->Draw(*screen);
     };
 
-    std::printf("drawn on the CPU, 1536x1024, %d frames each, timed by %s; budget %.1f ms%s\n",
-                frames, bench::ClockName(), frameBudgetMs, overlay ? "; the overlay shown" : "");
+    std::printf("drawn on the CPU, 1536x1024, %d frames each, timed by %s; budget %.1f ms%s%s\n",
+                frames, bench::ClockName(), frameBudgetMs, overlay ? "; the overlay shown" : "",
+                paused ? "; paused" : "");
     measure(*game, framesPerScene, backgroundOnly);  // warm-up
     std::vector<double> allFloorSamples;
     for (int orcs : {0, 10, 100, 1000}) {
