@@ -7,7 +7,7 @@
 // turns: a busy spell of the shared machine then falls on both. Update alone with 1000 orcs is
 // measured too.
 //
-//   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] [--orcs N]
+//   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] [--orcs N] [--overlay] [--paused]
 //   build/release/bench/frame_bench [ASSETS_DIR] [--frames N] --present [--hold]
 //
 // --present shows the scene with 10 orcs in a window (a display is needed; SDL_RENDER_DRIVER picks
@@ -16,6 +16,9 @@
 // and shown as the game does it (straight into the window's own pixels where they can hold it) and
 // the same frame drawn on a screen of its own and then shown; --hold then keeps showing it, for a
 // screenshot, until the window is closed or the process is told to end.
+//
+// --overlay draws every frame with the look inside shown (F3), --paused with the game paused (its
+// veil over the scene, and Update standing still), to measure what each costs.
 //
 // ASSETS_DIR defaults to ./assets; it is copied into a temporary working directory, where the game
 // reads "assets/..." as it does when it runs.
@@ -59,7 +62,7 @@ constexpr int framesPerScene = 30;
 constexpr std::array crowds = {0, 10, 100, 1000};
 
 constexpr const char* usage =
-    "usage: frame_bench [ASSETS_DIR] [--frames N] [--orcs 0|10|100|1000]\n"
+    "usage: frame_bench [ASSETS_DIR] [--frames N] [--orcs 0|10|100|1000] [--overlay] [--paused]\n"
     "       frame_bench [ASSETS_DIR] [--frames N] --present [--hold]\n";
 
 struct Figures {
@@ -315,7 +318,7 @@ int main(int argc, char** argv) {
     bool assetsGiven = false;
     int frames = 600;
     int onlyOrcs = -1;  // --orcs N: that crowd alone (for profiling)
-    bool present = false, hold = false;
+    bool present = false, hold = false, overlay = false, paused = false;
     bench::Arguments args(argc, argv, "frame_bench", usage);
     while (args.Next()) {
         const std::string arg = args.Word();
@@ -330,6 +333,10 @@ int main(int argc, char** argv) {
             present = true;
         } else if (arg == "--hold") {
             hold = true;
+        } else if (arg == "--overlay") {
+            overlay = true;
+        } else if (arg == "--paused") {
+            paused = true;
         } else {
             args.MustBeAName(assetsGiven, "assets folder");
             assets = arg;
@@ -340,6 +347,8 @@ int main(int argc, char** argv) {
     fs::current_path(work);
 
     auto game = newGame();
+    game->overlayShown = overlay;
+    game->paused = paused;
     auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
     if (present) {
         presentInWindow(*game, *screen, frames, hold);
@@ -359,8 +368,9 @@ int main(int argc, char** argv) {
         game->Draw(*screen);
     };
 
-    std::printf("drawn on the CPU, 1536x1024, %d frames each, timed by %s; budget %.1f ms\n",
-                frames, bench::ClockName(), frameBudgetMs);
+    std::printf("drawn on the CPU, 1536x1024, %d frames each, timed by %s; budget %.1f ms%s%s\n",
+                frames, bench::ClockName(), frameBudgetMs, overlay ? "; the overlay shown" : "",
+                paused ? "; paused" : "");
     measure(*game, framesPerScene, backgroundOnly);  // warm-up
     std::vector<double> allFloorSamples;
     for (int orcs : crowds) {

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     }
     game::Game& game = **started;
     game::AttachAssetWatch(game, std::move(watch));
+    game.overlayShown = options->showOverlay;
 
     const auto run = engine::RunGame(game);
     if (!run) {

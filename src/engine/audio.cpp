@@ -101,6 +101,22 @@ int AudioContext::ClaimChannel() {
     return channel;
 }
 
+void AudioContext::Pause() {
+    if (!output.open) {
+        return;
+    }
+    Mix_PauseMusic();
+    Mix_Pause(-1);  // every effect channel
+}
+
+void AudioContext::Resume() {
+    if (!output.open) {
+        return;
+    }
+    Mix_ResumeMusic();
+    Mix_Resume(-1);
+}
+
 namespace detail {
 
 bool AudioOutputOpen() {

@@ -32,6 +32,11 @@ class AudioContext {
     // The next free mixer channel, one per effect player.
     int ClaimChannel();
 
+    // Holds the music and every sounding effect where they are, and lets them go on from there.
+    // A held player still counts as playing.
+    void Pause();
+    void Resume();
+
     struct Key {
         explicit Key() = default;
     };

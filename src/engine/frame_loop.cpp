@@ -14,6 +14,7 @@
 #include "engine/frame_route.h"
 #include "engine/fullscreen.h"
 #include "engine/keyboard_state.h"
+#include "engine/pointer.h"
 #include "engine/stop_request.h"
 
 namespace engine::detail {
@@ -38,8 +39,10 @@ std::optional<WindowChange> windowChange(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             return WindowChange::FocusLost;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:  // also a page whose tab went to the background
             return WindowChange::Minimised;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             return WindowChange::Restored;
         default:
             return std::nullopt;
@@ -70,6 +73,7 @@ quell::Result<FrameEvents> handleEvents(Playable& game, Window& window,
         controllers.Handle(event);
     }
     UpdateHeldKeys();
+    UpdatePointer();
     SetConnectedControllers(controllers.States());
     if (auto audio = CheckAudioOutput(); !audio) {
         return quell::Fail(audio.error());
@@ -83,9 +87,11 @@ FrameLoop::FrameLoop(Playable& game, Window& window)
     : game(game),
       window(window),
       clock(SDL_GetPerformanceFrequency(), TicksPerSecond),
+      meter(SDL_GetPerformanceFrequency()),
       lastCounted(SDL_GetPerformanceCounter()) {}
 
 quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
+    const uint64_t frameStart = SDL_GetPerformanceCounter();
     auto events = handleEvents(loop.game, loop.window, loop.controllers);
     if (!events) {
         return quell::Fail(events.error());
@@ -99,6 +105,7 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     // dropping ticks when it is back, and goes on from where the player last saw it.
     loop.lastCounted += events->switchingCounts;
     const uint64_t now = SDL_GetPerformanceCounter();
+    int ticksMovingOn = 0;
     for (int ticks = loop.clock.TicksDue(now - loop.lastCounted); ticks > 0; --ticks) {
         const auto tick = loop.game.Update();
         if (!tick) {
@@ -107,6 +114,7 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
         if (*tick == Tick::GameOver) {
             return RunEnd::GameOver;
         }
+        ticksMovingOn += *tick == Tick::GoesOn ? 1 : 0;
         // A playback failure noted during a catch-up run ends the loop before the next tick.
         if (auto audio = CheckAudioOutput(); !audio) {
             return quell::Fail(audio.error());
@@ -116,6 +124,8 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     if (auto shown = DrawFrame(loop.game, loop.window, loop.screen); !shown) {
         return quell::Fail(shown.error());
     }
+    loop.meter.FrameDone(frameStart, SDL_GetPerformanceCounter(), ticksMovingOn);
+    PublishFrameRates(loop.meter.Rates());
     loop.controllerSubsystem.StartOnce();
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 
 #include "common/error.h"
 #include "engine/controllers.h"
+#include "engine/frame_meter.h"
 #include "engine/game_loop.h"
 #include "engine/image.h"
 #include "engine/tick_clock.h"
@@ -25,6 +26,7 @@ struct FrameLoop {
     ControllerSubsystem controllerSubsystem;  // before the controllers, which close first
     Controllers controllers;
     TickClock clock;
+    FrameMeter meter;
     std::unique_ptr<Image> screen;
     uint64_t lastCounted;  // the performance counter when ticks were last counted
 };

@@ -12,14 +12,16 @@ namespace engine {
 
 inline constexpr int TicksPerSecond = 60;
 
-// What one tick tells the loop: go on, or the game is over and the loop stops at once.
-enum class Tick { GoesOn, GameOver };
+// What one tick tells the loop: go on; the game stood still (paused, it counts no game time); or
+// the game is over and the loop stops at once.
+enum class Tick { GoesOn, StoodStill, GameOver };
 
 // Why a run ended without an error.
 enum class RunEnd { WindowClosed, GameOver };
 
-// What became of the game's window, as the platform reports it. Restored follows a minimised or a
-// maximised window back to its size.
+// What became of the game's window, as the platform reports it. Minimised also covers a window
+// hidden another way (a page whose tab went to the background); Restored follows a minimised or a
+// maximised window back to its size, or a hidden one back on show.
 enum class WindowChange { FocusGained, FocusLost, Minimised, Restored };
 
 // The game object the loop drives.

@@ -11,6 +11,8 @@ quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> argumen
         const std::string_view text(argument);
         if (text == "--watch") {
             line.watchAssets = true;
+        } else if (text == "--overlay") {
+            line.showOverlay = true;
         } else if (text == "--version") {
             line.showVersion = true;
         } else if (text == "--help" || text == "-h") {

@@ -38,6 +38,8 @@ const Binding bindings[] = {
      {ControllerButton::DpadRight},
      {{ControllerAxis::LeftX, +1}}},
     {Action::Swing, {Key::Space}, {ControllerButton::South, ControllerButton::West}, {}},
+    {Action::Pause, {Key::P, Key::Escape}, {ControllerButton::Start}, {}},
+    {Action::ShowOverlay, {Key::F3}, {}, {}},
 };
 
 const Binding& bindingOf(Action action) {

@@ -1,5 +1,5 @@
 // The player's controls: which keys (by position) and which game controller inputs walk the
-// soldier and swing his sword. Keyboard and controllers work together: an action is held while
+// soldier, swing his sword, pause the game and show the look inside. Keyboard and controllers work together: an action is held while
 // any of them holds it.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace game {
 
-enum class Action { WalkLeft, WalkRight, Swing };
+enum class Action { WalkLeft, WalkRight, Swing, Pause, ShowOverlay };
 
 // Walking is on or off, so a stick walks once it is pushed sideways past this: about a quarter of
 // its travel, beyond the drift of a worn stick at rest (XInput's own dead zone is 7849).

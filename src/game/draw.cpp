@@ -1,12 +1,16 @@
-// The scene, back to front: the background, the soldier, the orcs and the HUD. Drawing reads the
-// Game and changes nothing; the health bar's images are made anew for every frame.
+// The scene, back to front: the background, the soldier, the orcs and the HUD, then the pause's
+// veil and the look inside when they are on. Drawing reads the Game and changes nothing; the
+// health bar's images are made anew for every frame.
 #include <algorithm>
 #include <string>
 
 #include "common/format.h"
+#include "engine/frame_rates.h"
 #include "engine/text.h"
 #include "game/death_flashing.h"
 #include "game/game.h"
+#include "game/overlay.h"
+#include "game/pause_veil.h"
 #include "game/placement.h"
 #include "game/soldier.h"
 
@@ -95,6 +99,12 @@ void Game::Draw(engine::Image& screen) {
     drawSoldier(*this, screen);
     drawOrcs(*this, screen);  // over the soldier
     drawHud(*this, screen);
+    if (paused) {
+        DrawPauseVeil(screen);  // the scene stays on show behind it
+    }
+    if (overlayShown) {
+        DrawOverlay(*this, engine::RecentFrameRates(), screen);  // over the veil, to read paused
+    }
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/game.h"
 
 #include "game/asset_watch.h"
+#include "game/overlay_toggle.h"
+#include "game/pause.h"
 
 namespace game {
 
@@ -9,6 +11,13 @@ Game::Game() = default;
 Game::~Game() = default;
 
 quell::Result<engine::Tick> Game::Update() {
+    ToggleOverlay(*this);  // F3 shows or hides the look inside, paused or not
+    if (UpdatePause(*this, HeldPauseControls())) {  // P, Esc or Start; a click plays on
+        if (assetWatch) {
+            WatchAssets(*this);  // a saved file still shows in the paused scene
+        }
+        return engine::Tick::StoodStill;
+    }
     handlePlayerInput();      // the sword and walking, as controls.cpp binds them
     updatePlayerAnimation();  // the next frame every 0.1 s; ends attacks and the hurt animation
     if (updatePlayerDeath() == engine::Tick::GameOver) {  // the dying soldier's flashing
@@ -19,6 +28,10 @@ quell::Result<engine::Tick> Game::Update() {
         WatchAssets(*this);  // reloads art files changed on disk, with --watch only
     }
     return engine::Tick::GoesOn;
+}
+
+void Game::WindowChanged(engine::WindowChange change) {
+    PauseOnWindowChange(*this, change);
 }
 
 std::pair<int, int> Game::Layout(int /*outsideWidth*/, int /*outsideHeight*/) {

@@ -14,6 +14,7 @@
 #include "engine/image.h"
 #include "game/constants.h"
 #include "game/orc.h"
+#include "game/press_edge.h"
 
 namespace game {
 
@@ -65,13 +66,23 @@ class Game : public engine::Playable {
     double spawnInterval = 0;
     // Null unless the game was started to watch its art files for changes (--watch).
     std::unique_ptr<AssetWatch> assetWatch;
+    // The player's pause (pause.h) and the look inside (overlay.h): neither changes what a tick
+    // that runs does.
+    bool paused = false;
+    PressEdge pauseKey;
+    PressEdge pointerPress;
+    bool overlayShown = false;
+    PressEdge overlayKey;
 
-    // One tick: input, animation, death, orcs, in that order, then the art files when they are
-    // watched; a tick in which the death sequence ends the game stops after the death step.
+    // One tick: the look inside and the pause, then input, animation, death, orcs, in that order,
+    // then the art files when they are watched. A paused tick stands still and only watches the
+    // art files; a tick in which the death sequence ends the game stops after the death step.
     // Never fails.
     quell::Result<engine::Tick> Update() override;
     void Draw(engine::Image& screen) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
+    // Losing the focus or being minimised pauses the game (pause.h).
+    void WindowChanged(engine::WindowChange change) override;
 
     void handlePlayerInput();
     void updatePlayerAnimation();

@@ -137,6 +137,46 @@ TEST_F(AudioCaptureTest, EffectCuesAddToTheMusicAndRestartTheEffect) {
     EXPECT_NEAR(capture.ToneLevel(middle1, 10 * window, 441) / (0.5 * 0.3 * fullScale), 1.0, 0.1);
 }
 
+// A pause holds the music and a sounding effect where they are: silence meanwhile, then the
+// effect's rest (not its start again) and the music going on, both without a new start.
+TEST_F(AudioCaptureTest, PauseHoldsEverySoundAndResumeGoesOnFromThere) {
+    std::vector<std::unique_ptr<SoundPlayer>> players;
+    players.push_back(player(media.Tone("music.mp3", 1.0, 441), true, 0.3));
+    players.push_back(player(media.Tone("effect.mp3", 0.4, 1000), false, 0.5));
+    SoundPlayer& music = *players[0];
+    SoundPlayer& effect = *players[1];
+    music.Play();
+    effect.Play();
+    sleepSeconds(0.2);
+    const int64_t paused = context->FramesMixed();
+    context->Pause();
+    sleepSeconds(0.5);
+    EXPECT_TRUE(music.IsPlaying() && effect.IsPlaying()) << "held, not stopped";
+    const int64_t resumed = context->FramesMixed();
+    context->Resume();
+    sleepSeconds(0.6);
+    EXPECT_EQ(music.Starts(), 1);
+    EXPECT_EQ(effect.Starts(), 1);
+    const Capture capture = finish(players);
+
+    const auto runs = capture.Runs(1000, 0.5 * 0.5 * fullScale / 2);
+    ASSERT_EQ(runs.size(), 2u) << "the effect sounds before the pause and after it";
+    auto seconds = [](double frames) { return frames / rate; };
+    const double slack = seconds(mixGranularity + window);
+    EXPECT_NEAR(seconds(runs[0].second), seconds(paused), slack);
+    EXPECT_NEAR(seconds(runs[1].first), seconds(resumed), slack);
+    const double sounded = seconds(runs[0].second - runs[0].first + runs[1].second - runs[1].first);
+    EXPECT_NEAR(sounded, 0.4, 0.05) << "the effect's rest, not the whole of it again";
+
+    const size_t quietFrom = runs[0].second + 2 * window, quietTo = runs[1].first - 2 * window;
+    ASSERT_LT(quietFrom, quietTo);
+    EXPECT_LT(capture.Peak(quietFrom, quietTo - quietFrom), 0.01 * fullScale) << "music held too";
+    EXPECT_NEAR(capture.ToneLevel(runs[1].second + window, 10 * window, 441) /
+                    (0.5 * 0.3 * fullScale),
+                1.0, 0.1)
+        << "the music goes on after the pause";
+}
+
 // A file recorded at 48 kHz keeps its duration and pitch: played unconverted it would last
 // 1.088 s at 918.75 Hz.
 TEST_F(AudioCaptureTest, FilesAtOtherRatesKeepTheirSpeedAndPitch) {

@@ -106,14 +106,15 @@ TEST_F(RunLoopTest, TheGameOverEndsTheLoopAtOnce) {
     EXPECT_EQ(game.draws, drawsAtTheEnd);
 }
 
-// Focus and minimising reach the game as they come; other window events do not.
+// Focus and minimising reach the game as they come, a hidden window (a page in a background tab) as
+// minimised and shown again as restored; other window events do not.
 TEST_F(RunLoopTest, TellsTheGameOfFocusAndMinimising) {
     ScriptedGame game;
     game.onUpdate = [](int tick) {
         if (tick == 3) {
             for (auto id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED,
-                            SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_RESTORED,
-                            SDL_WINDOWEVENT_FOCUS_GAINED}) {
+                            SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN,
+                            SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
                 pushWindowEvent(id);
             }
         }
@@ -124,8 +125,9 @@ TEST_F(RunLoopTest, TellsTheGameOfFocusAndMinimising) {
     };
     ASSERT_TRUE(engine::RunGame(game));
     using engine::WindowChange;
-    const std::vector<WindowChange> pushed = {WindowChange::FocusLost, WindowChange::Minimised,
-                                              WindowChange::Restored, WindowChange::FocusGained};
+    const std::vector<WindowChange> pushed = {
+        WindowChange::FocusLost, WindowChange::Minimised, WindowChange::Minimised,
+        WindowChange::Restored,  WindowChange::Restored,  WindowChange::FocusGained};
     ASSERT_GE(game.windowChanges.size(), pushed.size());
     // SDL may report the window's own focus when it opens; the pushed events come last.
     EXPECT_TRUE(std::equal(pushed.begin(), pushed.end(),

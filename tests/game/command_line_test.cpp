@@ -10,25 +10,29 @@ struct CommandLineCase {
     std::vector<const char*> arguments;
     bool watch;
     bool usage;
+    bool overlay;
     bool version;
     const char* error;  // null when the line is taken
 };
 
-TEST(CommandLine, TakesWatchVersionAndHelpAndRefusesEverythingElse) {
+TEST(CommandLine, TakesWatchOverlayVersionAndHelpAndRefusesEverythingElse) {
     const std::vector<CommandLineCase> cases = {
-        {{}, false, false, false, nullptr},
-        {{"--watch"}, true, false, false, nullptr},
-        {{"--watch", "--watch"}, true, false, false, nullptr},
-        {{"--help"}, false, true, false, nullptr},
-        {{"-h", "--watch"}, true, true, false, nullptr},
-        {{"--version"}, false, false, true, nullptr},
-        {{"--watch", "--version"}, true, false, true, nullptr},
-        {{"--version=1"}, false, false, false, "unknown argument: --version=1"},
-        {{"--watch", "--fullscreen"}, false, false, false, "unknown argument: --fullscreen"},
-        {{"watch"}, false, false, false, "unknown argument: watch"},
-        {{"--Watch"}, false, false, false, "unknown argument: --Watch"},
-        {{"--watch=yes"}, false, false, false, "unknown argument: --watch=yes"},
-        {{""}, false, false, false, "unknown argument: "},
+        {{}, false, false, false, false, nullptr},
+        {{"--watch"}, true, false, false, false, nullptr},
+        {{"--watch", "--watch"}, true, false, false, false, nullptr},
+        {{"--help"}, false, true, false, false, nullptr},
+        {{"-h", "--watch"}, true, true, false, false, nullptr},
+        {{"--overlay"}, false, false, true, false, nullptr},
+        {{"--watch", "--overlay"}, true, false, true, false, nullptr},
+        {{"--version"}, false, false, false, true, nullptr},
+        {{"--watch", "--version"}, true, false, false, true, nullptr},
+        {{"--version=1"}, false, false, false, false, "unknown argument: --version=1"},
+        {{"--watch", "--fullscreen"}, false, false, false, false, "unknown argument: --fullscreen"},
+        {{"watch"}, false, false, false, false, "unknown argument: watch"},
+        {{"--Watch"}, false, false, false, false, "unknown argument: --Watch"},
+        {{"--watch=yes"}, false, false, false, false, "unknown argument: --watch=yes"},
+        {{"--overlay=on"}, false, false, false, false, "unknown argument: --overlay=on"},
+        {{""}, false, false, false, false, "unknown argument: "},
     };
     for (const CommandLineCase& c : cases) {
         auto line = game::ParseCommandLine(c.arguments);
@@ -40,6 +44,7 @@ TEST(CommandLine, TakesWatchVersionAndHelpAndRefusesEverythingElse) {
         ASSERT_TRUE(line) << line.error().Text();
         EXPECT_EQ(line->watchAssets, c.watch);
         EXPECT_EQ(line->showUsage, c.usage);
+        EXPECT_EQ(line->showOverlay, c.overlay);
         EXPECT_EQ(line->showVersion, c.version);
     }
 }

@@ -243,6 +243,39 @@ TEST(Draw, HudTextsAtTheirOrigins) {
     }
 }
 
+// Paused, the whole scene stays on show under a dark veil, HUD included, with "Paused" and the
+// controls that play on in white across the middle; playing, nothing of it is drawn.
+TEST(Draw, PausedSceneIsVeiledWithTheWordsToPlayOn) {
+    for (const bool paused : {false, true}) {
+        auto game = EmptyGame();
+        auto background = engine::Image::Blank(game::screenWidth, game::screenHeight);
+        background->Fill({128, 128, 128, 255});
+        game->backgroundImage = std::move(background);
+        game->paused = paused;
+        const Frame frame = DrawFrame(*game);
+        // A veil of black at 160/255: 128 x 95/255 rounds to 48, 255 to 95.
+        const Pixel grey = paused ? Pixel{48, 48, 48, 255} : Pixel{128, 128, 128, 255};
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+                 {0, 0}, {1535, 1023}, {700, 300}, {768, 700}}) {
+            EXPECT_EQ(frame.At(x, y), grey) << x << "," << y << (paused ? " paused" : "");
+        }
+        const Pixel veiledGreen{0, 95, 0, 255};
+        EXPECT_EQ(frame.At(618, 970), paused ? veiledGreen : barGreen)
+            << "the health bar is under the veil too";
+        int whiteInTitle = 0, whiteInHint = 0;
+        for (int x = 0; x < game::screenWidth; ++x) {
+            for (int y = 430; y < 495; ++y) {
+                whiteInTitle += frame.At(x, y) == white ? 1 : 0;
+            }
+            for (int y = 530; y < 545; ++y) {
+                whiteInHint += frame.At(x, y) == white ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(whiteInTitle > 0, paused);
+        EXPECT_EQ(whiteInHint > 0, paused);
+    }
+}
+
 // Orcs cover the soldier, a later orc covers an earlier one, and an empty entry is skipped.
 TEST_F(AssetDirTest, OrcsInListOrderOverTheSoldier) {
     WriteFile("assets/Orc.aseprite", SoldierSprite(3, {}));

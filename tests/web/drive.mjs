@@ -15,6 +15,8 @@
 //            (touch-ended.png), and a tap on Play again
 //   phone    a phone-sized touch screen in portrait, then turned to landscape: the controls'
 //            places, phone-portrait.png and phone-landscape.png
+//   hidden   the page hidden (its tab in the background) and shown again: hidden-paused.png
+//            and a second later hidden-later.png; then a click on the scene: hidden-played-on.png
 //   fails    a page whose game cannot start: the line it shows
 //   bench    a page that runs a program to its end (the frame benchmark): its console output
 import { spawn } from "node:child_process";
@@ -380,6 +382,35 @@ const scenarios = {
     await sleep(700);
     await screenshot(cdp, "phone-landscape.png");
     return findings(cdp, page, { portrait: inPortrait, landscape: await evaluate(cdp, layout) });
+  },
+  async hidden(cdp) {
+    const page = await openPage(cdp);
+    await waitFor(cdp, firstFrame, 60, "the first frame");
+    await sleep(300);
+    // What a browser tells a page whose tab goes to the background, and back.
+    const visibility = (hidden) => evaluate(cdp, `(() => {
+      const state = { hidden: ${hidden}, visibilityState: ${hidden} ? "hidden" : "visible" };
+      for (const [name, value] of Object.entries(state)) {
+        Object.defineProperty(document, name, { configurable: true, get: () => value });
+      }
+      document.dispatchEvent(new Event("visibilitychange"));
+    })()`);
+    await visibility(true);
+    await sleep(1500);
+    await visibility(false);
+    await sleep(500);
+    await hideOverlays(cdp);
+    await screenshot(cdp, "hidden-paused.png");
+    await sleep(1000);
+    await screenshot(cdp, "hidden-later.png");
+    // A click on the scene, held for a few frames as a finger does.
+    const at = { x: 768, y: 300, button: "left", clickCount: 1 };
+    await cdp.send("Input.dispatchMouseEvent", { type: "mousePressed", ...at });
+    await sleep(200);
+    await cdp.send("Input.dispatchMouseEvent", { type: "mouseReleased", ...at });
+    await sleep(1000);
+    await screenshot(cdp, "hidden-played-on.png");
+    return findings(cdp, page);
   },
   async fails(cdp) {
     const page = await openPage(cdp);

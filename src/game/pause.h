@@ -1,0 +1,34 @@
+// The player's pause. P, Esc or a controller's Start pause and play on; while paused a click or a
+// tap on the scene plays on too. The window pauses the game when it is minimised or loses the
+// keyboard focus it had (a page: when hidden or when it loses the focus), but never plays on by
+// itself: the player decides when play goes on. While paused no tick moves the game: every timer,
+// the spawn schedule and the animations stand still, and the music and effects are held where
+// they are.
+#pragma once
+
+#include "engine/game_loop.h"
+
+namespace game {
+
+class Game;
+
+// The controls that pause and play on, as held in this tick.
+struct PauseControls {
+    bool pauseKey = false;  // P, Esc or Start
+    bool pointer = false;   // a click or a touch on the scene
+};
+
+// The player's controls as they are held now.
+PauseControls HeldPauseControls();
+
+// The pause's part of a tick, before anything moves; true when the game stands still in it.
+bool UpdatePause(Game& game, const PauseControls& held);
+
+// What the window's changes do: losing the focus or being minimised (or hidden) pauses; nothing
+// plays on.
+void PauseOnWindowChange(Game& game, engine::WindowChange change);
+
+void PauseGame(Game& game);
+void PlayOn(Game& game);
+
+}  // namespace game
