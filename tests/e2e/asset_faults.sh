@@ -201,6 +201,11 @@ damaged_window=$(window_of "$damaged_pid")
 head -c 3000 "$assets/Orc.aseprite" >"$work/damaged/assets/Orc.aseprite"
 # The first orc comes from the right, where the soldier faces: a held Space keeps him swinging.
 xdotool windowfocus --sync "$damaged_window" keydown space
+# The focus moving to the second game pauses the first, had it the focus, as for a player who
+# switches windows; a click on its scene, held for a few frames, plays on (and does nothing else).
+xdotool mousemove --window "$removed_window" 768 300 mousedown 1
+sleep 2
+xdotool mouseup 1
 
 # --- The table.
 cases=()
