@@ -203,9 +203,11 @@ head -c 3000 "$assets/Orc.aseprite" >"$work/damaged/assets/Orc.aseprite"
 xdotool windowfocus --sync "$damaged_window" keydown space
 # The focus moving to the second game pauses the first, had it the focus, as for a player who
 # switches windows; a click on its scene, held for a few frames, plays on (and does nothing else).
-xdotool mousemove --window "$removed_window" 768 300 mousedown 1
+# With no window manager the second window lies over the first: the first comes up for the click,
+# and goes back under it.
+xdotool windowraise "$removed_window" mousemove --window "$removed_window" 768 300 mousedown 1
 sleep 2
-xdotool mouseup 1
+xdotool mouseup 1 windowraise "$damaged_window"
 
 # --- The table.
 cases=()
