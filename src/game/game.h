@@ -14,6 +14,7 @@
 #include "engine/image.h"
 #include "game/constants.h"
 #include "game/orc.h"
+#include "game/pause.h"
 #include "game/press_edge.h"
 
 namespace game {
@@ -69,6 +70,7 @@ class Game : public engine::Playable {
     // The player's pause (pause.h) and the look inside (overlay.h): neither changes what a tick
     // that runs does.
     bool paused = false;
+    WindowPause windowPause;
     PressEdge pauseKey;
     PressEdge pointerPress;
     bool overlayShown = false;

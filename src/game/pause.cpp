@@ -11,6 +11,10 @@ PauseControls HeldPauseControls() {
 }
 
 bool UpdatePause(Game& game, const PauseControls& held) {
+    if (game.windowPause.focusLost || game.windowPause.hidden) {
+        PauseGame(game);
+    }
+    game.windowPause = {};
     // Both edges are followed in every tick, so that a control held across a change presses
     // nothing when the other one comes.
     const bool keyPressed = game.pauseKey.Pressed(held.pauseKey);
@@ -24,8 +28,15 @@ bool UpdatePause(Game& game, const PauseControls& held) {
 }
 
 void PauseOnWindowChange(Game& game, engine::WindowChange change) {
-    if (change == engine::WindowChange::FocusLost || change == engine::WindowChange::Minimised) {
-        PauseGame(game);
+    switch (change) {
+        case engine::WindowChange::FocusLost:
+        case engine::WindowChange::FocusGained:
+            game.windowPause.focusLost = change == engine::WindowChange::FocusLost;
+            break;
+        case engine::WindowChange::Minimised:
+        case engine::WindowChange::Restored:
+            game.windowPause.hidden = change == engine::WindowChange::Minimised;
+            break;
     }
 }
 

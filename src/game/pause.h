@@ -12,6 +12,13 @@ namespace game {
 
 class Game;
 
+// What the window's changes since the last tick ask of the pause. Only where they end counts: a
+// browser's window is hidden and shown again, and gains the focus twice, while it opens.
+struct WindowPause {
+    bool focusLost = false;
+    bool hidden = false;
+};
+
 // The controls that pause and play on, as held in this tick.
 struct PauseControls {
     bool pauseKey = false;  // P, Esc or Start
@@ -24,8 +31,8 @@ PauseControls HeldPauseControls();
 // The pause's part of a tick, before anything moves; true when the game stands still in it.
 bool UpdatePause(Game& game, const PauseControls& held);
 
-// What the window's changes do: losing the focus or being minimised (or hidden) pauses; nothing
-// plays on.
+// What the window's changes do: losing the focus or being minimised (or hidden) pauses at the next
+// tick, unless the window has the focus or is shown again by then; nothing plays on.
 void PauseOnWindowChange(Game& game, engine::WindowChange change);
 
 void PauseGame(Game& game);

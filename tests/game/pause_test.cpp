@@ -255,4 +255,24 @@ TEST_F(PauseTest, AHeldControlPressesOnce) {
     ASSERT_NO_FATAL_FAILURE(tick(*g, {.pointer = true}, engine::Tick::GoesOn));
 }
 
+// The window's changes count by where they end before the next tick: a browser hides and shows
+// its window, and gives it the focus twice, while it opens, which pauses nothing; a change that
+// stays pauses.
+TEST_F(PauseTest, WindowChangesCountByWhereTheyEnd) {
+    using enum WindowChange;
+    const std::vector<std::pair<std::vector<WindowChange>, engine::Tick>> cases = {
+        {{FocusGained, Restored, Minimised, FocusGained, Restored}, engine::Tick::GoesOn},
+        {{FocusLost, FocusGained}, engine::Tick::GoesOn},
+        {{Restored, Minimised}, engine::Tick::StoodStill},
+        {{FocusGained, FocusLost}, engine::Tick::StoodStill},
+    };
+    for (const auto& [changes, expected] : cases) {
+        auto g = newGame();
+        for (WindowChange change : changes) {
+            g->WindowChanged(change);
+        }
+        ASSERT_NO_FATAL_FAILURE(tick(*g, {}, expected));
+    }
+}
+
 }  // namespace

@@ -252,7 +252,8 @@ const layout = `(() => {
 
 // What the page showed: the console, its own record, and the line on it.
 async function findings(cdp, page, extra = {}) {
-  return { console: page.console, page: await evaluate(cdp, pageState),
+  // A copy: the page may go on (Play again reloads it) and log more after the findings.
+  return { console: [...page.console], page: await evaluate(cdp, pageState),
     notice: await evaluate(cdp, "document.getElementById('notice-line').textContent"),
     playAgain: await evaluate(cdp, "!document.getElementById('play-again').hidden"),
     layout: await evaluate(cdp, layout),
