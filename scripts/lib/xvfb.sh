@@ -24,11 +24,12 @@ start_xvfb() {
 }
 
 # start_window_manager WORK_DIR: openbox on $DISPLAY, which is what carries out a switch to
-# fullscreen on X11; sets wm_pid and waits up to five seconds for it to take the screen.
+# fullscreen on X11; sets wm_pid and waits up to 30 seconds for it to take the screen. Fails when it
+# does not.
 start_window_manager() {
     openbox --sm-disable >"$1/openbox.log" 2>&1 &
     wm_pid=$!
-    wait_until 5 window_manager_runs || true
+    wait_until 30 window_manager_runs
 }
 
 window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

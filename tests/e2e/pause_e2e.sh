@@ -25,8 +25,7 @@ mkdir -p "$out"
 start_display
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=$windowed_asan_options
-start_window_manager "$work"
-wait_until 30 window_manager_runs || fail "openbox did not start"
+start_window_manager "$work" || fail "openbox did not start"
 
 mkdir -p "$work/run"
 cp -r "$assets" "$work/run/assets"

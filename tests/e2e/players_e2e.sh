@@ -31,7 +31,7 @@ grep -q ' Game controller connected: Virtual Pad$' "$work/controller.log" ||
     fail "no line for the controller plugged in: $(cat "$work/controller.log")"
 echo "ok: a held stick walks the soldier and a button swings"
 
-start_window_manager "$work"
+start_window_manager "$work" || fail "openbox did not start"
 
 mkdir -p "$work/run"
 cp -r "$source/assets" "$work/run/assets"
