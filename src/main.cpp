@@ -1,11 +1,16 @@
 // Quellbrook: start the game, run it until the window closes or the game is over, and exit with the
 // status the end calls for. A fatal start-up failure or an error from the run loop logs one line and
-// exits 1; a command line the game does not take prints the usage text and exits 2; SIGTERM or
-// SIGINT ends it, after the same clean-up as a closed window, by that signal.
+// exits 1; a command line the game does not take prints the usage text and exits 2, and so does a
+// recording that cannot be watched; SIGTERM or SIGINT ends it, after the same clean-up as a closed
+// window, by that signal. A game recorded is written however the run ends, before that end.
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "common/version.h"
+#include "common/write_file_atomically.h"
 #include "engine/console.h"
 #include "engine/game_loop.h"
 #include "engine/log.h"
@@ -13,6 +18,8 @@
 #include "engine/stop_request.h"
 #include "game/asset_watch.h"
 #include "game/command_line.h"
+#include "game/replay_ticks.h"
+#include "game/replay_verify.h"
 #include "game/sound.h"
 #include "game/startup.h"
 
@@ -21,6 +28,22 @@ namespace {
 [[noreturn]] void exitWithFatalLine(const quell::Error& error) {
     engine::Log("%s", error.Text().c_str());
     engine::ExitProcess(1);
+}
+
+// Writes the game's recording, when it is recorded, to `path`; false, after a line, when it cannot.
+bool saveRecording(game::Game& game, const std::string& path) {
+    if (!game.recording) {
+        return true;
+    }
+    game::FinishRecording(game);
+    const auto bytes = replay::Encode(*game.recording);
+    const auto written = quell::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!written) {
+        engine::Log("Failed to save the recording: %s", written.error().Text().c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -40,6 +63,21 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options->verifyReplay) {
+        const auto verdict = game::VerifyReplayFile(options->replayPath);
+        std::printf("%s\n", verdict.line.c_str());
+        return verdict.exitStatus;
+    }
+    std::optional<replay::Replay> watched;
+    if (!options->replayPath.empty()) {
+        auto recording = replay::ReadReplayFile(options->replayPath);
+        if (!recording) {
+            engine::Log("Cannot watch the replay: %s", recording.error().Text().c_str());
+            return game::verifyUnusableFile;
+        }
+        watched = std::move(*recording);
+    }
+
     engine::CatchStopSignals();
     engine::DetachOwnConsole();
     engine::SetWindowSize(game::screenWidth, game::screenHeight);
@@ -57,18 +95,26 @@ int main(int argc, char** argv) {
     game::Game& game = **started;
     game::AttachAssetWatch(game, std::move(watch));
     game.overlayShown = options->showOverlay;
+    if (watched) {
+        game.watchedReplay = std::make_unique<game::WatchedReplay>(std::move(*watched));
+    }
+    if (!options->recordPath.empty()) {
+        game.recording = std::make_unique<replay::Replay>();
+        game.recording->gameVersion = quell::versionText;
+    }
 
     const auto run = engine::RunGame(game);
+    const bool saved = saveRecording(game, options->recordPath);
     if (!run) {
         exitWithFatalLine(run.error());
     }
     if (*run == engine::RunEnd::GameOver) {
         // At once, with the music still open: the game-over line stays the last line written.
-        engine::ExitProcess(0);
+        engine::ExitProcess(saved ? 0 : 1);
     }
     game::CloseSoundFiles(game);
     if (engine::StopRequested()) {
         engine::EndByStopSignal();
     }
-    return 0;
+    return saved ? 0 : 1;
 }

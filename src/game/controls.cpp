@@ -70,4 +70,10 @@ bool IsActionHeld(Action action) {
            });
 }
 
+SoldierControls HeldSoldierControls() {
+    return {.walkLeft = IsActionHeld(Action::WalkLeft),
+            .walkRight = IsActionHeld(Action::WalkRight),
+            .swing = IsActionHeld(Action::Swing)};
+}
+
 }  // namespace game

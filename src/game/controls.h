@@ -16,6 +16,17 @@ inline constexpr int StickDeadZone = 8000;
 // Whether the player holds the action now, on the keyboard or on any connected controller.
 bool IsActionHeld(Action action);
 
+// The soldier's controls in one tick: what walks him and swings his sword. Pausing and the look
+// inside are not his, and stay with the player's hands when a recording moves him.
+struct SoldierControls {
+    bool walkLeft = false;
+    bool walkRight = false;
+    bool swing = false;
+};
+
+// The soldier's controls as the player holds them now.
+SoldierControls HeldSoldierControls();
+
 // Whether this one controller holds the action.
 bool ControllerHolds(const engine::ControllerState& controller, Action action);
 

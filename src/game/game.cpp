@@ -3,6 +3,7 @@
 #include "game/asset_watch.h"
 #include "game/overlay_toggle.h"
 #include "game/pause.h"
+#include "game/replay_ticks.h"
 
 namespace game {
 
@@ -18,7 +19,18 @@ quell::Result<engine::Tick> Game::Update() {
         }
         return engine::Tick::StoodStill;
     }
-    handlePlayerInput();      // the sword and walking, as controls.cpp binds them
+    const auto held = NextSoldierControls(*this);  // the player's hands or the recording watched
+    if (!held) {
+        return EndWatchedReplay(*this);
+    }
+    const TickMarks before = MarksOf(*this);
+    const engine::Tick tick = runTick(*held);
+    RecordTick(*this, *held, before, tick);
+    return tick;
+}
+
+engine::Tick Game::runTick(const SoldierControls& held) {
+    handlePlayerInput(held);  // the sword and walking
     updatePlayerAnimation();  // the next frame every 0.1 s; ends attacks and the hurt animation
     if (updatePlayerDeath() == engine::Tick::GameOver) {  // the dying soldier's flashing
         return engine::Tick::GameOver;                    // the game-over line is the last

@@ -13,13 +13,16 @@
 #include "engine/game_loop.h"
 #include "engine/image.h"
 #include "game/constants.h"
+#include "game/controls.h"
 #include "game/orc.h"
 #include "game/pause.h"
 #include "game/press_edge.h"
+#include "replay/replay_file.h"
 
 namespace game {
 
 struct AssetWatch;
+struct WatchedReplay;
 
 enum PlayerState : int64_t {
     PlayerStateAlive = 0,
@@ -75,18 +78,25 @@ class Game : public engine::Playable {
     PressEdge pointerPress;
     bool overlayShown = false;
     PressEdge overlayKey;
+    // A recording being watched: its controls move the soldier instead of the player's, whose
+    // pause and look inside still work. Null when the player plays.
+    std::unique_ptr<WatchedReplay> watchedReplay;
+    // This game's recording, made tick by tick; null when it is not recorded.
+    std::unique_ptr<replay::Replay> recording;
 
     // One tick: the look inside and the pause, then input, animation, death, orcs, in that order,
-    // then the art files when they are watched. A paused tick stands still and only watches the
-    // art files; a tick in which the death sequence ends the game stops after the death step.
-    // Never fails.
+    // then the art files when they are watched; a tick that ran is recorded when the game is. A paused tick stands still and only watches the
+    // art files; a tick in which the death sequence ends the game stops after the death step. A
+    // watched recording ends the game in the tick after its last. Never fails.
     quell::Result<engine::Tick> Update() override;
     void Draw(engine::Image& screen) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
     // Losing the focus or being minimised pauses the game (pause.h).
     void WindowChanged(engine::WindowChange change) override;
 
-    void handlePlayerInput();
+    // The part of Update that moves the game, once the pause has let the tick run.
+    engine::Tick runTick(const SoldierControls& held);
+    void handlePlayerInput(const SoldierControls& held);
     void updatePlayerAnimation();
     // Replaces soldierSprite with the picture of currentFrame; keeps it when that cannot be made.
     void composeSoldierFrame();

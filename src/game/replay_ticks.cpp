@@ -1,0 +1,68 @@
+#include "game/replay_ticks.h"
+
+#include "engine/log.h"
+#include "game/game.h"
+
+namespace game {
+
+TickMarks MarksOf(const Game& game) {
+    return {.orcsKilled = game.orcsKilled, .playerHealth = game.playerHealth};
+}
+
+std::optional<SoldierControls> NextSoldierControls(Game& game) {
+    if (!game.watchedReplay) {
+        return HeldSoldierControls();
+    }
+    const auto bits = game.watchedReplay->playback.Next();
+    if (!bits) {
+        return std::nullopt;
+    }
+    return ControlsOf(*bits);
+}
+
+void RecordTick(Game& game, const SoldierControls& held, const TickMarks& before,
+                engine::Tick tick) {
+    if (!game.recording) {
+        return;
+    }
+    replay::Replay& recording = *game.recording;
+    replay::AddTick(recording, HeldBits(held));
+    for (int64_t kill = before.orcsKilled; kill < game.orcsKilled; ++kill) {
+        replay::AddEvent(recording, replay::EventKind::OrcKilled);
+    }
+    if (game.playerHealth < before.playerHealth) {
+        replay::AddEvent(recording, replay::EventKind::SoldierHurt);
+    }
+    if (tick == engine::Tick::GameOver) {
+        replay::Finish(recording, static_cast<uint32_t>(game.orcsKilled),
+                       replay::Ending::GameOver);
+    }
+}
+
+engine::Tick EndWatchedReplay(Game& game) {
+    engine::Log("Replay over: the recording ends after %lld orcs killed, the soldier alive.",
+                static_cast<long long>(game.orcsKilled));
+    FinishRecording(game);
+    return engine::Tick::GameOver;
+}
+
+void FinishRecording(Game& game) {
+    if (game.recording && game.recording->outcome.ending != replay::Ending::GameOver) {
+        replay::Finish(*game.recording, static_cast<uint32_t>(game.orcsKilled),
+                       replay::Ending::Stopped);
+    }
+}
+
+uint8_t HeldBits(const SoldierControls& held) {
+    return static_cast<uint8_t>((held.walkLeft ? replay::HeldWalkLeft : 0) |
+                                (held.walkRight ? replay::HeldWalkRight : 0) |
+                                (held.swing ? replay::HeldSwing : 0));
+}
+
+SoldierControls ControlsOf(uint8_t bits) {
+    return {.walkLeft = (bits & replay::HeldWalkLeft) != 0,
+            .walkRight = (bits & replay::HeldWalkRight) != 0,
+            .swing = (bits & replay::HeldSwing) != 0};
+}
+
+}  // namespace game
