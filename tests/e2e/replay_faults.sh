@@ -21,12 +21,12 @@ patched() {
         dd of="$1" bs=1 seek="$2" conv=notrunc status=none
 }
 : >empty.replay
-head -c 40 "$good" >truncated.replay
+head -c -1 "$good" >truncated.replay
 cp assets/background.png picture.replay
 patched newer.replay 4 0200
 version_length=$(od -An -tu1 -j6 -N1 "$good" | xargs)
 patched far.replay $((7 + version_length)) ffffff7f
-# and the result's tick with it, so that only the input falls short
+# the result's tick goes with the tick count, so that only the input falls short
 dd if=far.replay of=far.tmp bs=1 count=$((11 + version_length)) status=none
 printf '\x00\x00\x00\x00\xff\xff\xff\x7f' >>far.tmp
 tail -c +$((20 + version_length)) far.replay >>far.tmp
@@ -37,7 +37,7 @@ truncate -s 1G huge.replay
 
 cases=(
     "empty.replay|not a replay (too short)"
-    "truncated.replay|cut short in the|holds the input of"
+    "truncated.replay|cut short in the input"
     "picture.replay|not a replay (no replay magic word)"
     "newer.replay|format version 2 is newer than this game reads (1)"
     "far.replay|the file holds the input of"
