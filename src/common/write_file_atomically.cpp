@@ -1,73 +1,116 @@
+// POSIX calls where they exist (mkstemp for a temporary name no other writer shares, fsync before
+// the rename so that the rename never publishes blocks still in the cache); the Windows runtime's
+// equivalents there, with a rename that replaces the old file.
 #include "common/write_file_atomically.h"
+
+#include <fcntl.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
-#if defined(_WIN32)
+#ifdef _WIN32
 #include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
 
-#include "common/format.h"
-
 namespace quell {
 namespace {
 
-Error stepFailed(const char* step, const std::string& path, int error) {
-    return Error(Format("%s %s: %s", step, path.c_str(), std::strerror(error)));
+Error systemFailure(const char* step, const std::string& path, int errorNumber) {
+    return Error(std::string(step) + " " + path + ": " + std::strerror(errorNumber));
 }
 
-bool flushToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0) {
-        return false;
+#ifdef _WIN32
+int openTemporary(std::string& name) {
+    name += ".new";
+    int fd = -1;
+    _sopen_s(&fd, name.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _SH_DENYRW,
+             _S_IREAD | _S_IWRITE);
+    return fd;
+}
+int writeSome(int fd, const char* bytes, size_t size) {
+    return _write(fd, bytes, static_cast<unsigned>(size));
+}
+int flushToDisk(int fd) {
+    return _commit(fd);
+}
+int closeFile(int fd) {
+    return _close(fd);
+}
+bool replace(const std::string& from, const std::string& to) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
     }
-#if defined(_WIN32)
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
+    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    return false;
 }
-
-// Windows' rename does not replace an existing file; MoveFileEx would, but the C runtime's
-// remove-then-rename keeps this free of <windows.h> and a reader sees no part-written file.
-int replaceFile(const std::string& from, const std::string& to) {
-#if defined(_WIN32)
-    std::remove(to.c_str());
+#else
+int openTemporary(std::string& name) {
+    name += ".XXXXXX";
+    std::vector<char> pattern(name.begin(), name.end());
+    pattern.push_back('\0');
+    const int fd = mkstemp(pattern.data());
+    name.assign(pattern.data());
+    return fd;
+}
+ssize_t writeSome(int fd, const char* bytes, size_t size) {
+    return write(fd, bytes, size);
+}
+int flushToDisk(int fd) {
+    return fsync(fd);
+}
+int closeFile(int fd) {
+    return close(fd);
+}
+bool replace(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
 #endif
-    return std::rename(from.c_str(), to.c_str());
+
+Status writeAll(int fd, const std::string& name, std::string_view contents) {
+    size_t done = 0;
+    while (done < contents.size()) {
+        const auto written = writeSome(fd, contents.data() + done, contents.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return tl::unexpected(systemFailure("write", name, written < 0 ? errno : ENOSPC));
+        }
+        done += static_cast<size_t>(written);
+    }
+    if (flushToDisk(fd) != 0) {
+        return tl::unexpected(systemFailure("flush", name, errno));
+    }
+    return {};
 }
 
 }  // namespace
 
 Status WriteFileAtomically(const std::string& path, std::string_view contents) {
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        return Fail(stepFailed("create", temporary, errno));
+    std::string temporary = path;
+    const int fd = openTemporary(temporary);
+    if (fd < 0) {
+        return tl::unexpected(systemFailure("create", temporary, errno));
     }
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    int error = errno;
-    const bool flushed = written && flushToDisk(file);
-    if (written && !flushed) {
-        error = errno;
+    auto written = writeAll(fd, temporary, contents);
+    const int closeError = closeFile(fd) == 0 ? 0 : errno;
+    if (written && closeError != 0) {
+        written = tl::unexpected(systemFailure("close", temporary, closeError));
     }
-    if (std::fclose(file) != 0 && written && flushed) {
-        error = errno;
+    if (written && !replace(temporary, path)) {
+        written = tl::unexpected(systemFailure("replace", path, errno));
+    }
+    if (!written) {
         std::remove(temporary.c_str());
-        return Fail(stepFailed("write", path, error));
     }
-    if (!written || !flushed) {
-        std::remove(temporary.c_str());
-        return Fail(stepFailed("write", path, error));
-    }
-    if (replaceFile(temporary, path) != 0) {
-        error = errno;
-        std::remove(temporary.c_str());
-        return Fail(stepFailed("rename", path, error));
-    }
-    return {};
+    return written;
 }
 
 }  // namespace quell
