@@ -28,10 +28,10 @@ run_in_window() {
     [ -n "$window" ] || fail "no game window appeared for $*"
 }
 game_over_line() { strip_dates "$work/game.err" | grep '^Game Over! ' | tail -n 1; }
-# verify FILE: prints the verdict line; its exit status in verify_status.
+# verify FILE: the verdict line in `verdict`, its exit status in `verify_status`.
 verify() {
     verify_status=0
-    (cd "$work" && timeout 120 "$game" --replay "$1" --verify 2>"$work/verify.err") ||
+    verdict=$(cd "$work" && timeout 120 "$game" --replay "$1" --verify 2>"$work/verify.err") ||
         verify_status=$?
 }
 
@@ -51,7 +51,7 @@ cp "$work/played.replay" "$out/"
 kills=$(sed -E 's/.* after killing ([0-9]+) orcs\./\1/' <<<"$played_line")
 echo "ok: recorded \"$played_line\" in $(stat -c %s "$work/played.replay") bytes"
 
-verdict=$(verify played.replay)
+verify played.replay
 [ "$verify_status" = 0 ] || fail "--verify: status $verify_status: $verdict"
 [[ $verdict == "replay verified: played.replay: $kills orcs killed, game over at tick "* ]] ||
     fail "--verify does not give the $kills kills: $verdict"
@@ -77,7 +77,7 @@ sleep 1
 xdotool keyup Left
 close_game "$window"
 [ "$game_status" = 0 ] || fail "closing the recorded game: status $game_status"
-verdict=$(verify closed.replay)
+verify closed.replay
 [ "$verify_status" = 0 ] && [[ $verdict == *", stopped at tick "* ]] ||
     fail "the game ended by closing its window: --verify status $verify_status: $verdict"
 cp "$work/closed.replay" "$out/"
@@ -89,6 +89,6 @@ kill -TERM "$game_pid"
 wait_for_exit "$game_pid" 10 || fail "SIGTERM did not end the recorded game"
 game_pid=""
 [ "$exit_status" = 143 ] || fail "SIGTERM: status $exit_status, not 143"
-verdict=$(verify stopped.replay)
+verify stopped.replay
 [ "$verify_status" = 0 ] || fail "the game ended by SIGTERM: --verify status $verify_status: $verdict"
 echo "ok: SIGTERM: $verdict"

@@ -1,0 +1,161 @@
+// Recording a game through Update, watching and playing it again, and naming the first difference.
+// The games start from the real assets (the tests run in the source folder), with no sound.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/keyboard.h"
+#include "game/game.h"
+#include "game/replay_ticks.h"
+#include "game/replay_verify.h"
+#include "game/startup.h"
+
+namespace {
+
+using engine::Key;
+
+std::unique_ptr<game::Game> silentGame() {
+    auto started = game::StartUp(game::StartSound::Silent);
+    EXPECT_TRUE(started) << started.error().Text();
+    return std::move(*started);
+}
+
+struct Step {
+    std::vector<Key> held;
+    int ticks;
+};
+
+// Plays the steps by the keyboard and returns how many Updates ran before the game ended, if it did.
+int play(game::Game& game, const std::vector<Step>& steps) {
+    int updates = 0;
+    for (const Step& step : steps) {
+        engine::ReleaseAllKeys();
+        for (Key key : step.held) {
+            engine::SetKeyPressed(key, true);
+        }
+        for (int i = 0; i < step.ticks; ++i) {
+            ++updates;
+            if (*game.Update() == engine::Tick::GameOver) {
+                engine::ReleaseAllKeys();
+                return updates;
+            }
+        }
+    }
+    engine::ReleaseAllKeys();
+    return updates;
+}
+
+// Walks right into the first orc swinging, pauses for 30 ticks (P down, up, down again), then
+// swings facing left: kills and blows in a game of some minutes.
+const std::vector<Step> swordGame = {
+    {{Key::Right}, 20}, {{Key::Space}, 400}, {{Key::P}, 2},      {{}, 30},
+    {{Key::P}, 2},      {{}, 3},             {{Key::Left}, 3},   {{Key::Space, Key::Left}, 900},
+    {{Key::Right}, 2},  {{Key::Space}, 20000},
+};
+
+TEST(Replay, AGameRecordedThroughUpdatePlaysAgainTheSameAndPausedTicksAreNotKept) {
+    auto game = silentGame();
+    game->recording = std::make_unique<replay::Replay>();
+    const int updates = play(*game, swordGame);
+    game::FinishRecording(*game);
+    const replay::Replay& recorded = *game->recording;
+
+    EXPECT_EQ(recorded.outcome.ending, replay::Ending::GameOver);
+    EXPECT_EQ(recorded.outcome.orcsKilled, static_cast<uint32_t>(game->orcsKilled));
+    EXPECT_GT(recorded.outcome.orcsKilled, 0u);
+    // 32 Updates stood still: from the tick P pauses in to the one before P plays on, which runs.
+    EXPECT_EQ(recorded.tickCount, static_cast<uint32_t>(updates - 32));
+    EXPECT_FALSE(recorded.events.empty());
+
+    auto played = game::PlayAgain(recorded);
+    ASSERT_TRUE(played) << played.error().Text();
+    EXPECT_EQ(game::FirstDifference(recorded, *played), std::nullopt);
+    EXPECT_EQ(played->events, recorded.events);
+    EXPECT_EQ(played->outcome, recorded.outcome);
+}
+
+TEST(Replay, AWatchedRecordingMovesTheSoldierWhateverThePlayerHoldsAndEndsAfterItsLastTick) {
+    replay::Replay recording;
+    for (int i = 0; i < 30; ++i) {
+        replay::AddTick(recording, replay::HeldWalkLeft);
+    }
+    replay::Finish(recording, 0, replay::Ending::Stopped);
+
+    auto game = silentGame();
+    game->watchedReplay = std::make_unique<game::WatchedReplay>(recording);
+    engine::SetKeyPressed(Key::Right, true);
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(*game->Update(), engine::Tick::GoesOn) << "tick " << i + 1;
+    }
+    engine::ReleaseAllKeys();
+    EXPECT_DOUBLE_EQ(game->positionX, -30 * game->walkSpeed);
+    EXPECT_TRUE(game->facingLeft);
+    EXPECT_EQ(*game->Update(), engine::Tick::GameOver);
+}
+
+TEST(Replay, TheFirstDifferenceIsNamedByItsTick) {
+    using replay::EventKind;
+    replay::Replay recorded;
+    recorded.events = {{100, EventKind::SoldierHurt}, {250, EventKind::OrcKilled}};
+    recorded.outcome = {1, 900, replay::Ending::GameOver};
+
+    struct Case {
+        std::vector<replay::Event> events;
+        replay::Outcome outcome;
+        const char* difference;
+    };
+    const std::vector<Case> cases = {
+        {recorded.events, recorded.outcome, nullptr},
+        {{{100, EventKind::SoldierHurt}, {251, EventKind::OrcKilled}},
+         recorded.outcome,
+         "tick 250: recorded an orc killed at tick 250, played an orc killed at tick 251"},
+        {{{100, EventKind::SoldierHurt}},
+         {0, 900, replay::Ending::GameOver},
+         "tick 250: recorded an orc killed at tick 250, played nothing"},
+        {{{90, EventKind::SoldierHurt}, {100, EventKind::SoldierHurt}, {250, EventKind::OrcKilled}},
+         recorded.outcome,
+         "tick 90: recorded a blow to the soldier at tick 100, played a blow to the soldier at "
+         "tick 90"},
+        {recorded.events,
+         {1, 900, replay::Ending::Stopped},
+         "tick 900: recorded 1 orcs killed, game over at tick 900 (15.0 s), played 1 orcs "
+         "killed, stopped at tick 900 (15.0 s)"},
+        {recorded.events,
+         {1, 850, replay::Ending::GameOver},
+         "tick 850: recorded 1 orcs killed, game over at tick 900 (15.0 s), played 1 orcs "
+         "killed, game over at tick 850 (14.2 s)"},
+    };
+    for (const Case& c : cases) {
+        replay::Replay played;
+        played.events = c.events;
+        played.outcome = c.outcome;
+        const auto difference = game::FirstDifference(recorded, played);
+        if (c.difference == nullptr) {
+            EXPECT_EQ(difference, std::nullopt);
+        } else {
+            EXPECT_EQ(difference.value_or("the same"), c.difference);
+        }
+    }
+}
+
+// A recording whose input is changed in one tick before a kill plays another game, and the
+// difference is named no later than that kill.
+TEST(Replay, ChangedInputGivesADifferenceNoLaterThanItsFirstConsequence) {
+    auto game = silentGame();
+    game->recording = std::make_unique<replay::Replay>();
+    play(*game, swordGame);
+    game::FinishRecording(*game);
+    replay::Replay changed = *game->recording;
+    // The first 20 ticks walk right; standing still instead puts every later blow elsewhere.
+    ASSERT_EQ(changed.runs.front().held, replay::HeldWalkRight);
+    changed.runs.front().held = 0;
+
+    auto played = game::PlayAgain(changed);
+    ASSERT_TRUE(played) << played.error().Text();
+    const auto difference = game::FirstDifference(*game->recording, *played);
+    ASSERT_TRUE(difference.has_value());
+    EXPECT_EQ(difference->rfind("tick ", 0), 0u) << *difference;
+}
+
+}  // namespace
