@@ -84,11 +84,15 @@ cp "$work/closed.replay" "$out/"
 echo "ok: closed window: $verdict"
 
 run_in_window --record stopped.replay
+xdotool windowfocus --sync "$window"
+xdotool keydown Right
 sleep 1
 kill -TERM "$game_pid"
 wait_for_exit "$game_pid" 10 || fail "SIGTERM did not end the recorded game"
 game_pid=""
+xdotool keyup Right
 [ "$exit_status" = 143 ] || fail "SIGTERM: status $exit_status, not 143"
 verify stopped.replay
-[ "$verify_status" = 0 ] || fail "the game ended by SIGTERM: --verify status $verify_status: $verdict"
+[ "$verify_status" = 0 ] && [[ $verdict != *" stopped at tick 0 "* ]] ||
+    fail "the game ended by SIGTERM: --verify status $verify_status: $verdict"
 echo "ok: SIGTERM: $verdict"

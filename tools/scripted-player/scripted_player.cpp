@@ -6,6 +6,7 @@
 // by P and by a click, then lets the orcs end the game.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ const game::Orc* nearestLivingOrc(const game::Game& game) {
     return nearest;
 }
 
+// How near the fighter lets an orc come before he swings at it, in pixels between centres: early,
+// so that a stroke is under way as the orc walks into the sword (STRIKE in the environment tries
+// another distance).
+double strikeDistance = 500;
+
 Hands fighter(const game::Game& game, long /*tick*/) {
     const game::Orc* orc = nearestLivingOrc(game);
     Hands hands;
@@ -62,10 +68,11 @@ Hands fighter(const game::Game& game, long /*tick*/) {
         return hands;
     }
     const bool orcOnLeft = orc->positionX < game.positionX;
+    const double distance = std::abs(orc->positionX - game.positionX);
     if (orcOnLeft != game.facingLeft) {
         (orcOnLeft ? hands.left : hands.right) = true;  // one step turns him
-    } else if (orc->CheckCollisionWithPlayerAttack(game.positionX, 0, game.facingLeft)) {
-        hands.space = true;
+    } else if (distance < strikeDistance) {
+        hands.space = true;  // the stroke lands as the orc walks into it
     }
     return hands;
 }
@@ -109,6 +116,9 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "unknown script: %s\n", argv[1]);
         return 2;
+    }
+    if (const char* distance = std::getenv("STRIKE")) {
+        strikeDistance = std::atof(distance);
     }
     auto started = game::StartUp(game::StartSound::Silent);
     if (!started) {
