@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
     if (options->verifyReplay) {
         const auto verdict = game::VerifyReplayFile(options->replayPath);
         std::printf("%s\n", verdict.line.c_str());
+#if defined(__EMSCRIPTEN__)
+        // A page's program that returns from main lives on; its end is what the page waits for.
+        engine::ExitProcess(verdict.exitStatus);
+#endif
         return verdict.exitStatus;
     }
     std::optional<replay::Replay> watched;

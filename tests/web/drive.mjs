@@ -19,6 +19,7 @@
 //            and a second later hidden-later.png; then a click on the scene: hidden-played-on.png
 //   fails    a page whose game cannot start: the line it shows
 //   bench    a page that runs a program to its end (the frame benchmark): its console output
+//   verify   a page that plays a recording with no window (?replay=NAME&verify): its verdict
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -416,6 +417,11 @@ const scenarios = {
   async fails(cdp) {
     const page = await openPage(cdp);
     return findings(cdp, page, await untilEnded(cdp, 60, "fails.png"));
+  },
+  async verify(cdp) {
+    const page = await openPage(cdp);
+    await waitFor(cdp, ended, 300, "the replay's verdict");
+    return findings(cdp, page);
   },
   async bench(cdp) {
     const page = await openPage(cdp);
