@@ -2,10 +2,13 @@
 // The games start from the real assets (the tests run in the source folder), with no sound.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/keyboard.h"
+#include "game/best_replay.h"
 #include "game/game.h"
 #include "game/replay_ticks.h"
 #include "game/replay_verify.h"
@@ -156,6 +159,59 @@ TEST(Replay, ChangedInputGivesADifferenceNoLaterThanItsFirstConsequence) {
     const auto difference = game::FirstDifference(*game->recording, *played);
     ASSERT_TRUE(difference.has_value());
     EXPECT_EQ(difference->rfind("tick ", 0), 0u) << *difference;
+}
+
+}  // namespace
+
+namespace {
+
+replay::Replay finishedGame(uint32_t kills, uint32_t ticks) {
+    replay::Replay recording;
+    for (uint32_t i = 0; i < ticks; ++i) {
+        replay::AddTick(recording, 0);
+    }
+    replay::Finish(recording, kills, replay::Ending::GameOver);
+    return recording;
+}
+
+// The best game is kept across games: replaced only by a better one, and a damaged file by any.
+TEST(BestReplay, IsReplacedOnlyWhenBeaten) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("best_replay_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / game::bestReplayName).string();
+    std::filesystem::remove(path);
+
+    struct Step {
+        uint32_t kills, ticks;
+        bool kept;
+    };
+    const std::vector<Step> games = {
+        {3, 500, true},    // the first game is the best so far
+        {2, 900, false},   // fewer kills
+        {3, 400, false},   // as many kills, a shorter game
+        {3, 600, true},    // as many kills, a longer game
+        {5, 100, true},    // more kills
+        {5, 100, false},   // the very same game does not beat it
+    };
+    for (const Step& step : games) {
+        auto kept = game::KeepIfBest(path, finishedGame(step.kills, step.ticks));
+        ASSERT_TRUE(kept) << kept.error().Text();
+        EXPECT_EQ(*kept, step.kept) << step.kills << " kills in " << step.ticks << " ticks";
+    }
+    auto best = replay::ReadReplayFile(path);
+    ASSERT_TRUE(best) << best.error().Text();
+    EXPECT_EQ(best->outcome, (replay::Outcome{5, 100, replay::Ending::GameOver}));
+
+    {
+        std::ofstream damaged(path, std::ios::binary | std::ios::trunc);
+        damaged << "QBRP";
+    }
+    auto kept = game::KeepIfBest(path, finishedGame(0, 1));
+    ASSERT_TRUE(kept) << kept.error().Text();
+    EXPECT_TRUE(*kept);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
