@@ -13,9 +13,11 @@
 #include "engine/game_loop.h"
 #include "engine/image.h"
 #include "game/constants.h"
+#include "game/end_screen.h"
 #include "game/orc.h"
 #include "game/pause.h"
 #include "game/press_edge.h"
+#include "game/settings.h"
 
 namespace game {
 
@@ -75,11 +77,21 @@ class Game : public engine::Playable {
     PressEdge pointerPress;
     bool overlayShown = false;
     PressEdge overlayKey;
+    // What the game remembers between runs (settings.h); the tests keep theirs nowhere.
+    SettingsStore settings;
+    // Sound off and on (sound_switch.h), and the ticks its note has left on screen.
+    PressEdge soundKey;
+    int64_t soundNoteTicks = 0;
+    // With --play-again a game that ends shows the end screen (end_screen.h) and the process goes
+    // on; without it, the run ends at game over.
+    bool playAgain = false;
+    EndScreen endScreen;
 
-    // One tick: the look inside and the pause, then input, animation, death, orcs, in that order,
-    // then the art files when they are watched. A paused tick stands still and only watches the
-    // art files; a tick in which the death sequence ends the game stops after the death step.
-    // Never fails.
+    // One tick: the look inside, the sound switch and the pause, then input, animation, death,
+    // orcs, in that order, then the art files when they are watched. A paused tick stands still
+    // and only watches the art files; a tick in which the death sequence ends the game stops after
+    // the death step, and with playAgain shows the end screen, whose ticks stand still until the
+    // player plays again or quits. Never fails.
     quell::Result<engine::Tick> Update() override;
     void Draw(engine::Image& screen) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
