@@ -59,7 +59,8 @@ cc -O2 -D_POSIX_C_SOURCE=200809L -o "$work/xprobe" "$repo/tests/e2e/xprobe.c" -l
 probe="$work/xprobe"
 
 # A black root (-br), so that the window's first frame stands out.
-source "$repo/scripts/lib/xvfb.sh"
+source "$repo/scripts/lib/game.sh"
+use_scratch_home "$work/user"
 start_xvfb "$work" -br || die "$xvfb_error"
 export DISPLAY=$xvfb_display
 export SDL_AUDIODRIVER=dummy

@@ -1,8 +1,10 @@
-// Quellbrook: start the game, run it until the window closes or the game is over, and exit with the
-// status the end calls for. A fatal start-up failure or an error from the run loop logs one line and
-// exits 1; a command line the game does not take prints the usage text and exits 2, and so does a
-// recording that cannot be watched; SIGTERM or SIGINT ends it, after the same clean-up as a closed
-// window, by that signal. A game recorded is written however the run ends, before that end.
+// Quellbrook: start the game, run it until the window closes, the player quits or the game is over,
+// and exit with the status the end calls for. A fatal start-up failure or an error from the run
+// loop logs one line and exits 1; a command line the game does not take prints the usage text and
+// exits 2, and so does a recording that cannot be watched; SIGTERM or SIGINT ends it, after the
+// same clean-up as a closed window, by that signal. A game recorded is written however the run
+// ends, before that end.
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -11,15 +13,18 @@
 
 #include "common/version.h"
 #include "common/write_file_atomically.h"
+#include "engine/audio.h"
 #include "engine/console.h"
 #include "engine/game_loop.h"
 #include "engine/log.h"
 #include "engine/process_exit.h"
 #include "engine/stop_request.h"
+#include "engine/user_folder.h"
 #include "game/asset_watch.h"
 #include "game/command_line.h"
 #include "game/replay_ticks.h"
 #include "game/replay_verify.h"
+#include "game/settings.h"
 #include "game/sound.h"
 #include "game/startup.h"
 
@@ -36,6 +41,9 @@ bool saveRecording(game::Game& game, const std::string& path) {
         return true;
     }
     game::FinishRecording(game);
+    if (path.empty()) {
+        return true;  // --play-again records for best.replay alone
+    }
     const auto bytes = replay::Encode(*game.recording);
     const auto written = quell::WriteFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -83,9 +91,16 @@ int main(int argc, char** argv) {
     }
 
     engine::CatchStopSignals();
+#ifdef SIGXFSZ
+    // A file size limit fails a settings write, which keeps the old file, rather than the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     engine::DetachOwnConsole();
     engine::SetWindowSize(game::screenWidth, game::screenHeight);
     engine::SetWindowTitle(game::windowTitle);
+    auto settings = game::OpenSettings(engine::UserFolder());
+    engine::MuteSound(settings.settings.muted);  // silent from the music's first sample
+    engine::SetWindowFullscreen(settings.settings.fullscreen);
 
     // Stamped before start-up reads the files, so that a file saved meanwhile is read again.
     auto watch = options->watchAssets ? game::StartWatchingAssets() : nullptr;
@@ -99,12 +114,13 @@ int main(int argc, char** argv) {
     game::Game& game = **started;
     game::AttachAssetWatch(game, std::move(watch));
     game.overlayShown = options->showOverlay;
+    game.settings = std::move(settings);
+    game.playAgain = options->playAgain;
     if (watched) {
         game.watchedReplay = std::make_unique<game::WatchedReplay>(std::move(*watched));
     }
-    if (!options->recordPath.empty()) {
-        game.recording = std::make_unique<replay::Replay>();
-        game.recording->gameVersion = quell::versionText;
+    if (!options->recordPath.empty() || options->playAgain) {
+        game::StartRecording(game);
     }
 
     const auto run = engine::RunGame(game);

@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "engine/controller_state.h"
 #include "engine/frame_loop.h"
+#include "engine/fullscreen.h"
 #include "engine/sdl_lifetime.h"
 #include "engine/window.h"
 
@@ -18,6 +19,7 @@ namespace {
 struct WindowSettings {
     detail::Size size{640, 480};
     std::string title;
+    bool fullscreen = false;
 };
 
 WindowSettings& settings() {
@@ -36,6 +38,10 @@ void SetWindowTitle(const std::string& title) {
     settings().title = title;
 }
 
+void SetWindowFullscreen(bool fullscreen) {
+    settings().fullscreen = fullscreen;
+}
+
 quell::Result<RunEnd> RunGame(Playable& game) {
     detail::QuitSdlAtExit();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -45,6 +51,9 @@ quell::Result<RunEnd> RunGame(Playable& game) {
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return quell::Fail(window.error());
+    }
+    if (settings().fullscreen) {
+        detail::SwitchFullscreen(window->window);
     }
     const quell::Result<RunEnd> end = detail::RunFrames(game, *window);
     SetConnectedControllers({});  // closed with the loop

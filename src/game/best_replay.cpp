@@ -6,6 +6,9 @@
 
 #include "common/write_file_atomically.h"
 #include "engine/log.h"
+#include "game/game.h"
+#include "game/replay_ticks.h"
+#include "game/startup.h"
 
 namespace game {
 
@@ -33,6 +36,42 @@ quell::Result<bool> KeepIfBest(const std::string& path, const replay::Replay& fi
         return quell::Fail(written.error());
     }
     return true;
+}
+
+std::string BestReplayPath(const Game& game) {
+    if (game.settings.path.empty()) {
+        return {};
+    }
+    return (std::filesystem::path(game.settings.path).parent_path() / bestReplayName).string();
+}
+
+void KeepBestReplay(Game& game) {
+    const std::string path = BestReplayPath(game);
+    if (!game.recording || path.empty()) {
+        return;
+    }
+    FinishRecording(game);
+    if (auto kept = KeepIfBest(path, *game.recording); !kept) {
+        engine::Log("Failed to keep the best game: %s", kept.error().Text().c_str());
+    }
+}
+
+bool BestReplayKept(const Game& game) {
+    const std::string path = BestReplayPath(game);
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+void WatchBestGame(Game& game) {
+    auto best = replay::ReadReplayFile(BestReplayPath(game));
+    StartNewGame(game);
+    if (!best) {
+        engine::Log("Cannot watch the best game: %s", best.error().Text().c_str());
+        StartRecording(game);
+        return;
+    }
+    game.watchedReplay = std::make_unique<WatchedReplay>(std::move(*best));
+    game.recording.reset();  // a game watched is not the player's
 }
 
 }  // namespace game

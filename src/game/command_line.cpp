@@ -16,6 +16,8 @@ quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> argumen
             (text == "--record" ? line.recordPath : line.replayPath) = arguments[++i];
         } else if (text == "--verify") {
             line.verifyReplay = true;
+        } else if (text == "--play-again") {
+            line.playAgain = true;
         } else if (text == "--watch") {
             line.watchAssets = true;
         } else if (text == "--overlay") {
@@ -31,8 +33,9 @@ quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> argumen
     if (line.verifyReplay && line.replayPath.empty()) {
         return quell::Fail("--verify needs --replay FILE");
     }
-    if (!line.recordPath.empty() && !line.replayPath.empty()) {
-        return quell::Fail("--record and --replay do not go together");
+    if (!line.replayPath.empty() && (!line.recordPath.empty() || line.playAgain)) {
+        return quell::Fail(std::string(line.playAgain ? "--play-again" : "--record") +
+                           " and --replay do not go together");
     }
     return line;
 }

@@ -1,6 +1,7 @@
-// The game's command line: nothing, as most players start it, --watch and --overlay for the
-// people who draw its art, and the recordings of games: --record, --replay and --verify. Anything
-// else is refused with the usage text.
+// The game's command line: nothing, as tools and scripts start it; --play-again, as the menus
+// start it for players; --watch and --overlay for the people who draw its art; and the
+// recordings of games: --record, --replay and --verify. Anything else is refused with the usage
+// text.
 #pragma once
 
 #include <span>
@@ -11,8 +12,12 @@
 namespace game {
 
 inline constexpr const char* usageText =
-    "usage: quellbrook [--watch] [--overlay] [--record FILE] [--version]\n"
+    "usage: quellbrook [--play-again] [--watch] [--overlay] [--record FILE] [--version]\n"
     "       quellbrook --replay FILE [--verify]\n"
+    "  --play-again\n"
+    "             at a game's end, show the kills and the best and wait: Space, Enter or\n"
+    "             Start plays again, R watches the best game, Esc quits (without it the game\n"
+    "             ends at once); every game is recorded, the best kept as best.replay\n"
     "  --watch    reload assets/Soldier.aseprite, assets/Orc.aseprite and assets/background.png\n"
     "             while the game runs, whenever they are saved\n"
     "  --overlay  start with the look inside shown (F3 shows and hides it): the boxes the game\n"
@@ -30,6 +35,7 @@ inline constexpr const char* usageText =
 inline constexpr int usageExitStatus = 2;
 
 struct CommandLine {
+    bool playAgain = false;
     bool watchAssets = false;
     bool showOverlay = false;
     bool showUsage = false;
@@ -40,9 +46,9 @@ struct CommandLine {
 };
 
 // `arguments` are those after the program's name. Fails with "unknown argument: X" for anything
-// but --watch, --overlay, --record FILE, --replay FILE, --verify, --version and --help (or -h);
-// with "--record needs a file" when a file is missing; and when --verify comes without --replay,
-// or --record with --replay.
+// but --play-again, --watch, --overlay, --record FILE, --replay FILE, --verify, --version and
+// --help (or -h); with "--record needs a file" when a file is missing; and when --verify comes
+// without --replay, or --record or --play-again with --replay.
 quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> arguments);
 
 }  // namespace game

@@ -40,6 +40,10 @@ const Binding bindings[] = {
     {Action::Swing, {Key::Space}, {ControllerButton::South, ControllerButton::West}, {}},
     {Action::Pause, {Key::P, Key::Escape}, {ControllerButton::Start}, {}},
     {Action::ShowOverlay, {Key::F3}, {}, {}},
+    {Action::SwitchSound, {Key::M}, {ControllerButton::Back}, {}},
+    {Action::PlayAgain, {Key::Space, Key::Enter, Key::KeypadEnter}, {ControllerButton::Start}, {}},
+    {Action::Quit, {Key::Escape}, {}, {}},
+    {Action::WatchBest, {Key::R}, {}, {}},
 };
 
 const Binding& bindingOf(Action action) {

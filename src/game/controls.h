@@ -1,5 +1,6 @@
 // The player's controls: which keys (by position) and which game controller inputs walk the
-// soldier, swing his sword, pause the game and show the look inside. Keyboard and controllers work together: an action is held while
+// soldier, swing his sword, pause the game, show the look inside, switch the sound off and on,
+// and play again or quit at the end of a game. Keyboard and controllers work together: an action is held while
 // any of them holds it.
 #pragma once
 
@@ -7,7 +8,17 @@
 
 namespace game {
 
-enum class Action { WalkLeft, WalkRight, Swing, Pause, ShowOverlay };
+enum class Action {
+    WalkLeft,
+    WalkRight,
+    Swing,
+    Pause,
+    ShowOverlay,
+    SwitchSound,
+    PlayAgain,  // on the end screen
+    Quit,       // on the end screen
+    WatchBest,  // on the end screen, when a best game is kept
+};
 
 // Walking is on or off, so a stick walks once it is pushed sideways past this: about a quarter of
 // its travel, beyond the drift of a worn stick at rest (XInput's own dead zone is 7849).

@@ -1,11 +1,53 @@
 #include "game/game.h"
 
 #include "game/asset_watch.h"
+#include "game/best_replay.h"
 #include "game/overlay_toggle.h"
 #include "game/pause.h"
 #include "game/replay_ticks.h"
+#include "game/sound_switch.h"
+#include "game/startup.h"
 
 namespace game {
+
+namespace {
+
+engine::Tick endScreenTick(Game& game) {
+    switch (UpdateEndScreen(game, HeldEndControls())) {
+        case EndChoice::PlaysAgain:
+            StartNewGame(game);
+            StartRecording(game);
+            return engine::Tick::StoodStill;
+        case EndChoice::WatchesBest:
+            WatchBestGame(game);
+            return engine::Tick::StoodStill;
+        case EndChoice::Quits:
+            return engine::Tick::Quit;
+        case EndChoice::Waits:
+            break;
+    }
+    return engine::Tick::StoodStill;
+}
+
+// The game is over: the soldier died, or the recording watched has ended. The player's best and
+// the best game's recording are kept (not from a recording watched), and with --play-again the
+// end screen shows.
+engine::Tick gameOver(Game& game) {
+    const bool watching = game.watchedReplay != nullptr;
+    const bool newBest = !watching && RecordBest(game);
+    if (!game.playAgain) {
+        return engine::Tick::GameOver;  // the game-over line is the last
+    }
+    if (!watching) {
+        KeepBestReplay(game);
+    }
+    game.watchedReplay.reset();
+    ShowEndScreen(game, newBest);
+    game.endScreen.bestKept = BestReplayKept(game);
+    return engine::Tick::StoodStill;
+}
+
+}  // namespace
 
 // Every field starts zero, false or empty; StartUp gives them their start values.
 Game::Game() = default;
@@ -13,6 +55,10 @@ Game::~Game() = default;
 
 quell::Result<engine::Tick> Game::Update() {
     ToggleOverlay(*this);  // F3 shows or hides the look inside, paused or not
+    UpdateSoundSwitch(*this, HeldSoundSwitch());  // M or Back, paused, playing or at the end
+    if (endScreen.shown) {
+        return endScreenTick(*this);  // Space, Enter, Start or a click plays again; Esc quits
+    }
     if (UpdatePause(*this, HeldPauseControls())) {  // P, Esc or Start; a click plays on
         if (assetWatch) {
             WatchAssets(*this);  // a saved file still shows in the paused scene
@@ -21,11 +67,15 @@ quell::Result<engine::Tick> Game::Update() {
     }
     const auto held = NextSoldierControls(*this);  // the player's hands or the recording watched
     if (!held) {
-        return EndWatchedReplay(*this);
+        EndWatchedReplay(*this);
+        return gameOver(*this);
     }
     const TickMarks before = MarksOf(*this);
     const engine::Tick tick = runTick(*held);
     RecordTick(*this, *held, before, tick);
+    if (tick == engine::Tick::GameOver) {
+        return gameOver(*this);
+    }
     return tick;
 }
 
@@ -33,7 +83,7 @@ engine::Tick Game::runTick(const SoldierControls& held) {
     handlePlayerInput(held);  // the sword and walking
     updatePlayerAnimation();  // the next frame every 0.1 s; ends attacks and the hurt animation
     if (updatePlayerDeath() == engine::Tick::GameOver) {  // the dying soldier's flashing
-        return engine::Tick::GameOver;                    // the game-over line is the last
+        return engine::Tick::GameOver;
     }
     updateOrcLogic();  // spawns, the orcs' own updates, sword hits and touches
     if (assetWatch) {
@@ -43,6 +93,12 @@ engine::Tick Game::runTick(const SoldierControls& held) {
 }
 
 void Game::WindowChanged(engine::WindowChange change) {
+    if (change == engine::WindowChange::EnteredFullscreen ||
+        change == engine::WindowChange::LeftFullscreen) {
+        settings.settings.fullscreen = change == engine::WindowChange::EnteredFullscreen;
+        SaveSettings(settings);  // a game left in fullscreen starts in fullscreen
+        return;
+    }
     PauseOnWindowChange(*this, change);
 }
 

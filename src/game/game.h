@@ -14,9 +14,11 @@
 #include "engine/image.h"
 #include "game/constants.h"
 #include "game/controls.h"
+#include "game/end_screen.h"
 #include "game/orc.h"
 #include "game/pause.h"
 #include "game/press_edge.h"
+#include "game/settings.h"
 #include "replay/replay_file.h"
 
 namespace game {
@@ -78,16 +80,27 @@ class Game : public engine::Playable {
     PressEdge pointerPress;
     bool overlayShown = false;
     PressEdge overlayKey;
+    // What the game remembers between runs (settings.h); the tests keep theirs nowhere.
+    SettingsStore settings;
+    // Sound off and on (sound_switch.h), and the ticks its note has left on screen.
+    PressEdge soundKey;
+    int64_t soundNoteTicks = 0;
+    // With --play-again a game that ends shows the end screen (end_screen.h) and the process goes
+    // on; without it, the run ends at game over.
+    bool playAgain = false;
+    EndScreen endScreen;
     // A recording being watched: its controls move the soldier instead of the player's, whose
     // pause and look inside still work. Null when the player plays.
     std::unique_ptr<WatchedReplay> watchedReplay;
     // This game's recording, made tick by tick; null when it is not recorded.
     std::unique_ptr<replay::Replay> recording;
 
-    // One tick: the look inside and the pause, then input, animation, death, orcs, in that order,
-    // then the art files when they are watched; a tick that ran is recorded when the game is. A paused tick stands still and only watches the
-    // art files; a tick in which the death sequence ends the game stops after the death step. A
-    // watched recording ends the game in the tick after its last. Never fails.
+    // One tick: the look inside, the sound switch and the pause, then input, animation, death,
+    // orcs, in that order, then the art files when they are watched; a tick that ran is recorded
+    // when the game is. A paused tick stands still and only watches the art files; a tick in which
+    // the death sequence ends the game stops after the death step, and with playAgain shows the
+    // end screen, whose ticks stand still until the player plays again or quits. A watched
+    // recording ends the game in the tick after its last. Never fails.
     quell::Result<engine::Tick> Update() override;
     void Draw(engine::Image& screen) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;

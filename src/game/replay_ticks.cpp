@@ -1,5 +1,6 @@
 #include "game/replay_ticks.h"
 
+#include "common/version.h"
 #include "engine/log.h"
 #include "game/game.h"
 
@@ -39,11 +40,15 @@ void RecordTick(Game& game, const SoldierControls& held, const TickMarks& before
     }
 }
 
-engine::Tick EndWatchedReplay(Game& game) {
+void EndWatchedReplay(Game& game) {
     engine::Log("Replay over: the recording ends after %lld orcs killed, the soldier alive.",
                 static_cast<long long>(game.orcsKilled));
     FinishRecording(game);
-    return engine::Tick::GameOver;
+}
+
+void StartRecording(Game& game) {
+    game.recording = std::make_unique<replay::Replay>();
+    game.recording->gameVersion = quell::versionText;
 }
 
 void FinishRecording(Game& game) {

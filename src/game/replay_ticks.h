@@ -41,7 +41,10 @@ void RecordTick(Game& game, const SoldierControls& held, const TickMarks& before
                 engine::Tick tick);
 
 // The end of a watched recording that stops before a game over: one line, and the game ends.
-engine::Tick EndWatchedReplay(Game& game);
+void EndWatchedReplay(Game& game);
+
+// Starts a new recording for the game, in place of the one it had.
+void StartRecording(Game& game);
 
 // Ends the game's recording, when it has one and the game is not over already, as stopped there.
 void FinishRecording(Game& game);

@@ -20,6 +20,7 @@ done
 [ -x "$game" ] && [ -x "$probe" ] || { echo "build the game and xprobe first: $game $probe"; exit 2; }
 
 work=$(mktemp -d)
+use_scratch_home "$work/user"
 xvfb_pid="" game_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
