@@ -474,6 +474,28 @@ TEST_F(SpriteCheckProgram, EditorSampleGetsOneLinePerFindingAndStatusOne) {
         << json.out;
 }
 
+// In frame 1 of this sample the editor shows "Layer 1" through the transparent pixels of "Layer 5"'s
+// cel; the game copies that cel over it.
+TEST_F(SpriteCheckProgram, CoveredLayerNamesBothLayersAndItsPixelsInTextAndJson) {
+    const std::string path =
+        fs::path(QUELL_SAMPLES_DIR) / "alpine-alpaca__asefile__layers_and_tags.aseprite";
+    const Outcome text = Run({"--check", path});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find(path + ": frame 1, layer \"Layer 5\" over layer \"Layer 1\": 21 pixels "
+                                   "of \"Layer 1\" that the editor shows are lost or changed: "),
+              std::string::npos)
+        << text.out;
+    const Outcome json = Run({"--check", "--json", path});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find(R"({"looksWrong": true, "kind": "covers-lower-layer", "frames": [1], )"
+                            R"("layer": "Layer 5", "tag": null, "message": ")"),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find(R"(", "lowerLayer": "Layer 1", "pixels": 21, "pixelsPerFrame": [21]})"),
+              std::string::npos)
+        << json.out;
+}
+
 TEST_F(SpriteCheckProgram, NotesAloneDoNotFail) {
     const Sprite sprite = figureFrames(1, {layer("body")},
                                        {{.name = "walk"}, {.name = "hurt"}, {.name = "Death"}});
