@@ -183,11 +183,12 @@ std::vector<Finding> coverFindings(const aseprite::File& file, const SpriteLayer
         finding.layer = LayerName(sprite, cover.upper);
         finding.lowerLayer = LayerName(sprite, cover.lower);
         finding.message = quell::Format(
-            "%s of %s that the editor shows are lost or changed: the game copies the cels of %s "
+            "%s of %s that the editor shows %s lost or changed: the game copies the cels of %s "
             "over it, each pixel in place of what lies under it, transparent and translucent ones "
             "too; merge the two layers in the editor (or flatten them on export), or trim the cels "
             "of %s to their visible pixels",
-            Counted(cover.pixels, "pixel").c_str(), lower.c_str(), upper.c_str(), upper.c_str());
+            Counted(cover.pixels, "pixel").c_str(), lower.c_str(), cover.pixels == 1 ? "is" : "are",
+            upper.c_str(), upper.c_str());
         findings.push_back(std::move(finding));
     }
     return findings;
