@@ -16,7 +16,7 @@ void blendNormal(uint8_t* destination, const uint8_t* source, uint8_t sourceAlph
         return;
     }
     const uint8_t below = destination[3];
-    if (below == 0) {
+    if (below == 0 || sourceAlpha == 255) {
         std::copy(source, source + 3, destination);
         destination[3] = sourceAlpha;
         return;
