@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -176,6 +178,34 @@ TEST_F(EndScreenTest, TheNextGameShowsTheBestOfTheFirstAndTheFileKeepsIt) {
     EXPECT_EQ(game->endScreen.best, 5);
     EXPECT_FALSE(game->endScreen.newBest);
     EXPECT_EQ(fileText("settings.ini"), "best=5\nmuted=0\nfullscreen=0\n");
+}
+
+// The end screen veils the last scene, titles it in large white letters, shows "New best!" in
+// gold only when the game beat the best, and leaves the row below its controls empty.
+TEST(EndScreenDraw, VeilsTheSceneAndShowsNewBestOnlyWhenBeaten) {
+    for (const bool newBest : {false, true}) {
+        SCOPED_TRACE(newBest ? "new best" : "not beaten");
+        auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
+        screen->Fill({128, 128, 128, 255});
+        game::EndScreen end{.shown = true, .orcsKilled = 4, .best = 9, .newBest = newBest};
+        game::DrawEndScreen(end, *screen);
+        const std::vector<uint8_t> pixels = screen->ReadPixels();
+        const auto count = [&](int top, int bottom, std::array<uint8_t, 4> colour) {
+            int n = 0;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = 0; x < game::screenWidth; ++x) {
+                    const size_t at = (static_cast<size_t>(y) * game::screenWidth + x) * 4;
+                    n += std::equal(colour.begin(), colour.end(), pixels.begin() + at) ? 1 : 0;
+                }
+            }
+            return n;
+        };
+        EXPECT_EQ(count(0, 1, {48, 48, 48, 255}), game::screenWidth) << "no veil";
+        EXPECT_GT(count(400, 490, {255, 255, 255, 255}), 1000) << "no title";
+        EXPECT_EQ(count(555, 580, {255, 215, 0, 255}) > 0, newBest);
+        const int spare = game::endScreenSpareBaselineY;
+        EXPECT_EQ(count(spare - 12, spare + 3, {255, 255, 255, 255}), 0) << "the spare row is used";
+    }
 }
 
 }  // namespace
