@@ -1,7 +1,8 @@
-// Quellbrook: start the game, run it until the window closes, the player quits or the game is over,
-// and exit with the status the end calls for. A fatal start-up failure or an error from the run loop logs one line and
-// exits 1; a command line the game does not take prints the usage text and exits 2; SIGTERM or
-// SIGINT ends it, after the same clean-up as a closed window, by that signal.
+// Quellbrook: start the game, run it until the window closes, the player quits or the game is
+// over, and exit with the status the end calls for. A fatal start-up failure or an error from the
+// run loop logs one line and exits 1; a command line the game does not take prints the usage text
+// and exits 2; SIGTERM or SIGINT ends it, after the same clean-up as a closed window, by that
+// signal.
 #include <csignal>
 #include <cstdio>
 #include <span>

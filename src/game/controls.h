@@ -1,7 +1,7 @@
 // The player's controls: which keys (by position) and which game controller inputs walk the
 // soldier, swing his sword, pause the game, show the look inside, switch the sound off and on,
-// and play again or quit at the end of a game. Keyboard and controllers work together: an action is held while
-// any of them holds it.
+// and play again or quit at the end of a game. Keyboard and controllers work together: an action
+// is held while any of them holds it.
 #pragma once
 
 #include "engine/controller_state.h"
