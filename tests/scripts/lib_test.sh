@@ -112,5 +112,5 @@ check "its box, in the pictures' coordinates" "6 4 20 10" \
     "$(figure_box "$work/figure.png" "$work/background.png" 30x20+5+5)"
 check "no figure" "0" "$(figure_box "$work/figure.png" "$work/background.png" 10x10+0+0 | cut -d' ' -f1)"
 
-[ "$failures" = 0 ] || { echo "$failures failures"; exit 1; }
+[ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }
 echo "ok: the scripts' library"
