@@ -9,13 +9,13 @@
 namespace game {
 
 inline constexpr const char* usageText =
-    "usage: quellbrook [--watch] [--overlay] [--version]\n"
+    "usage: quellbrook [--watch] [--overlay] | --version | --help\n"
     "  --watch    reload assets/Soldier.aseprite, assets/Orc.aseprite and assets/background.png\n"
     "             while the game runs, whenever they are saved\n"
     "  --overlay  start with the look inside shown (F3 shows and hides it): the boxes the game\n"
     "             collides, each character's animation and frame, frame time and rates\n"
     "  --version  print the game's version\n"
-    "  --help     show this text\n";
+    "  --help, -h show this text\n";
 
 // Exit status for a command line the game does not take.
 inline constexpr int usageExitStatus = 2;
