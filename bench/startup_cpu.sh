@@ -39,20 +39,14 @@ done
 [ -x "$game" ] || die "no $game (cmake --preset release && cmake --build --preset release)"
 [ -x "$minimal" ] || die "no $minimal (the release preset builds it with QUELL_BENCH=ON)"
 
+# shellcheck source=scripts/lib/game.sh
+source "$repo/scripts/lib/game.sh"
 work=$(mktemp -d)
 xvfb_pid=""
 run_pid=""
-cleanup() {
-    [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_all "$work" "$run_pid" "$xvfb_pid"' EXIT
 trap 'exit 1' INT TERM HUP
 
-# shellcheck source=scripts/lib/game.sh
-source "$repo/scripts/lib/game.sh"
 probe="$work/xprobe"
 build_xprobe "$probe" || die "cannot build the pixel probe"
 

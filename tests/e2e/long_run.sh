@@ -37,13 +37,7 @@ fi
 
 work=$(mktemp -d)
 xvfb_pid="" game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_all "$work" "$game_pid" "$xvfb_pid"' EXIT
 trap 'exit 1' INT TERM HUP
 fail_with_log() { # ERR_FILE MESSAGE
     echo "FAIL: $2"
