@@ -9,7 +9,7 @@
 namespace game {
 
 inline constexpr const char* usageText =
-    "usage: quellbrook [--watch] [--overlay] | --version | --help\n"
+    "usage: quellbrook [--watch] [--overlay] [--version]\n"
     "  --watch    reload assets/Soldier.aseprite, assets/Orc.aseprite and assets/background.png\n"
     "             while the game runs, whenever they are saved\n"
     "  --overlay  start with the look inside shown (F3 shows and hides it): the boxes the game\n"
