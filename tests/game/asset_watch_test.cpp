@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/keyboard.h"
+#include "engine/input.h"
 #include "game/game.h"
 #include "game/image_loader.h"
 #include "game/startup.h"
