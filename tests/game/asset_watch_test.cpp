@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "aseprite/file_kind.h"
-#include "engine/keyboard.h"
+#include "engine/input.h"
 #include "game/game.h"
 #include "game/image_loader.h"
 #include "game/startup.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/game_loop.h"
-#include "engine/keyboard.h"
+#include "engine/input.h"
 #include "game/constants.h"
 #include "game/sound.h"
 #include "game/startup.h"
