@@ -10,11 +10,11 @@
 #include "engine/game_loop.h"
 #include "engine/image.h"
 #include "game/constants.h"
-#include "game/press_edge.h"
 
 namespace game {
 
 class Game;
+struct Controls;
 
 inline constexpr int64_t endHoldOffTicks = engine::TicksPerSecond / 2;
 
@@ -27,19 +27,7 @@ struct EndScreen {
     int64_t best = 0;
     bool newBest = false;
     int64_t holdOffTicks = 0;  // left before a control counts
-    PressEdge playKey;
-    PressEdge quitKey;
-    PressEdge pointer;
 };
-
-// The end screen's controls, as held in this tick.
-struct EndControls {
-    bool playAgain = false;  // Space, Enter or Start
-    bool quit = false;       // Esc
-    bool pointer = false;    // a click or a touch on the scene
-};
-
-EndControls HeldEndControls();
 
 // Keeps the game's kills as the best when they beat it, saving the settings then; says whether
 // they did.
@@ -51,7 +39,8 @@ void ShowEndScreen(Game& game, bool newBest);
 enum class EndChoice { Waits, PlaysAgain, Quits };
 
 // The end screen's part of a tick. Playing again leaves the screen; the caller starts the game.
-EndChoice UpdateEndScreen(Game& game, const EndControls& held);
+// Controls pressed in the hold-off are let go unheeded: one held through it presses nothing after.
+EndChoice UpdateEndScreen(Game& game, const Controls& controls);
 
 void DrawEndScreen(const EndScreen& end, engine::Image& screen);
 
