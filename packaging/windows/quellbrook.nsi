@@ -60,6 +60,15 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright 2026 ${PUBLISHER}"
 
 Section "Quellbrook"
     SetShellVarContext all
+    ; A release installed before goes first, by its own uninstaller, so that none of its files
+    ; stay behind when this release has fewer or others.
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 != ""
+    ${AndIf} ${FileExists} "$0\uninstall.exe"
+        ExecWait '"$0\uninstall.exe" /S _?=$0'
+        Delete "$0\uninstall.exe"
+        RMDir "$0"
+    ${EndIf}
     !insertmacro InstallFiles
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
