@@ -34,7 +34,6 @@ game_pid=$!
 window=$(find_game_window)
 [ -n "$window" ] || fail "no game window appeared"
 
-colour() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 shot() { import -window "$window" "$1"; }
 # A key held long enough for a frame to see it, as a player's finger does: the game reads the keys
 # held when a frame begins, and a paused frame of the sanitizer build on a busy machine has been
