@@ -18,7 +18,7 @@ failed() {
 
 mkdir "$work/bin"
 for tool in sudo apt-get dpkg dpkg-query cmake ctest cpack make cc gcc Xvfb xdotool openbox wine \
-    wine64 chromium node emcc emcmake python3 unzip zip; do
+    wine64 chromium node emcc emcmake python3 unzip zip makensis convert; do
     printf '#!/bin/sh\necho "%s $*" >>"%s"\nexit 1\n' "$tool" "$work/calls" >"$work/bin/$tool"
     chmod +x "$work/bin/$tool"
 done
@@ -78,6 +78,7 @@ scripts/web-build|--benchmark
 scripts/web-check|bench
 scripts/windows-build|now
 scripts/windows-check|now
+scripts/windows-installer|now
 tests/e2e/long_run.sh|ten
 tests/e2e/long_run.sh|1 a b c
 tests/soak/run|10
