@@ -51,6 +51,7 @@ probe="$work/xprobe"
 build_xprobe "$probe" || die "cannot build the pixel probe"
 
 # A black root (-br), so that the window's first frame stands out.
+use_scratch_home "$work/user"
 start_xvfb "$work" -br || die "$xvfb_error"
 export DISPLAY=$xvfb_display
 export SDL_AUDIODRIVER=dummy

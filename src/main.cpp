@@ -1,17 +1,21 @@
-// Quellbrook: start the game, run it until the window closes or the game is over, and exit with the
-// status the end calls for. A command line the game does not take prints the usage text and exits
-// 2; every other end of a run goes through endRun.
+// Quellbrook: start the game, run it until the window closes, the player quits or the game is
+// over, and exit with the status the end calls for. A command line the game does not take prints
+// the usage text and exits 2; every other end of a run goes through endRun.
+#include <csignal>
 #include <cstdio>
 #include <span>
 
 #include "common/version.h"
+#include "engine/audio.h"
 #include "engine/console.h"
 #include "engine/game_loop.h"
 #include "engine/log.h"
 #include "engine/process_exit.h"
 #include "engine/stop_request.h"
+#include "engine/user_folder.h"
 #include "game/asset_watch.h"
 #include "game/command_line.h"
+#include "game/settings.h"
 #include "game/sound.h"
 #include "game/startup.h"
 
@@ -63,9 +67,16 @@ int main(int argc, char** argv) {
     }
 
     engine::CatchStopSignals();
+#ifdef SIGXFSZ
+    // A file size limit fails a settings write, which keeps the old file, rather than the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     engine::DetachOwnConsole();
     engine::SetWindowSize(game::screenWidth, game::screenHeight);
     engine::SetWindowTitle(game::windowTitle);
+    auto settings = game::OpenSettings(engine::UserFolder());
+    engine::MuteSound(settings.settings.muted);  // silent from the music's first sample
+    engine::SetWindowFullscreen(settings.settings.fullscreen);
 
     // Stamped before start-up reads the files, so that a file saved meanwhile is read again.
     auto watch = options->watchAssets ? game::StartWatchingAssets() : nullptr;
@@ -79,6 +90,8 @@ int main(int argc, char** argv) {
     game::Game& game = **started;
     game::AttachAssetWatch(game, std::move(watch));
     game.overlayShown = options->showOverlay;
+    game.settings = std::move(settings);
+    game.playAgain = options->playAgain;
     startedGame = &game;
     return endRun(engine::RunGame(game, endRun));
 }

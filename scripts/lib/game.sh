@@ -45,3 +45,10 @@ build_xprobe() {
     probe_source=$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/xprobe.c
     cc -O1 -D_POSIX_C_SOURCE=200809L -o "$1" "$probe_source" -lX11
 }
+
+# use_scratch_home DIR: the game keeps its settings (settings.ini, the best score) under
+# $XDG_DATA_HOME, else $HOME: both point into DIR, so that no run reads or writes the user's own.
+use_scratch_home() {
+    mkdir -p "$1/data" "$1/home"
+    export XDG_DATA_HOME=$1/data HOME=$1/home
+}

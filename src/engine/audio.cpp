@@ -26,13 +26,19 @@ struct OutputState {
     std::atomic<int64_t> framesMixed{0};
     std::atomic<bool> deviceLost{false};
     std::atomic<bool> musicExpected{false};
+    std::atomic<bool> muted{false};
     char musicPath[512] = {};
 };
 
 OutputState output;
 
-void SDLCALL countMixedFrames(void*, Uint8*, int length) {
+// After the mixer's pass: the mix is counted, and zeroed when the sound is off (the output is
+// signed 16-bit, so zero bytes are silence).
+void SDLCALL finishMix(void*, Uint8* stream, int length) {
     output.framesMixed.fetch_add(length / bytesPerFrame, std::memory_order_relaxed);
+    if (output.muted.load(std::memory_order_relaxed)) {
+        std::memset(stream, 0, static_cast<size_t>(length));
+    }
 }
 
 quell::Status openDevice(int sampleRate) {
@@ -83,7 +89,7 @@ quell::Result<std::unique_ptr<AudioContext>> AudioContext::Open(int sampleRate) 
     output.deviceLost = false;
     output.musicExpected = false;
     output.open = true;
-    Mix_SetPostMix(countMixedFrames, nullptr);
+    Mix_SetPostMix(finishMix, nullptr);
     return std::make_unique<AudioContext>(Key{}, sampleRate, std::move(silentBecause));
 }
 
@@ -115,6 +121,10 @@ void AudioContext::Resume() {
     }
     Mix_ResumeMusic();
     Mix_Resume(-1);
+}
+
+void MuteSound(bool muted) {
+    output.muted = muted;
 }
 
 namespace detail {

@@ -48,6 +48,10 @@ class AudioContext {
     int channelsClaimed_ = 0;
 };
 
+// Silences all sound, music and effects, or lets it be heard again; the players go on at their
+// places meanwhile, so the music comes back where it would be. Holds for an output opened later.
+void MuteSound(bool muted);
+
 // The largest sound file the game opens. A file is read whole to check it, and an effect is
 // decoded whole, to about ten times its size; 32 MiB is over half an hour of music at 128 kbit/s.
 inline constexpr uint64_t MaxSoundFileBytes = uint64_t{32} << 20;

@@ -23,10 +23,14 @@ struct FrameEvents {
     uint64_t switchingCounts = 0;  // spent switching between the window and fullscreen
 };
 
-uint64_t timedFullscreenSwitch(SDL_Window* window) {
+// Switches and tells the game where the window ended up; returns the time it took.
+uint64_t timedFullscreenSwitch(Playable& game, SDL_Window* window) {
     const uint64_t start = SDL_GetPerformanceCounter();
-    SwitchFullscreen(window);
-    return SDL_GetPerformanceCounter() - start;
+    const bool fullscreen = SwitchFullscreen(window);
+    const uint64_t spent = SDL_GetPerformanceCounter() - start;
+    game.WindowChanged(fullscreen ? WindowChange::EnteredFullscreen
+                                  : WindowChange::LeftFullscreen);
+    return spent;
 }
 
 std::optional<WindowChange> windowChange(const SDL_WindowEvent& event) {
@@ -59,7 +63,7 @@ quell::Result<FrameEvents> handleEvents(Playable& game, Window& window, InputDev
             NoteAudioDeviceRemoved(event.adevice.which);
         }
         if (event.type == SDL_KEYDOWN && AsksForFullscreenSwitch(event.key)) {
-            frame.switchingCounts += timedFullscreenSwitch(window.window);
+            frame.switchingCounts += timedFullscreenSwitch(game, window.window);
         }
         if (event.type == SDL_WINDOWEVENT) {
             if (const auto change = windowChange(event.window)) {
@@ -107,6 +111,9 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
         }
         if (*tick == Tick::GameOver) {
             return RunEnd::GameOver;
+        }
+        if (*tick == Tick::Quit) {
+            return RunEnd::WindowClosed;
         }
         ticksMovingOn += *tick == Tick::GoesOn ? 1 : 0;
         // A playback failure noted during a catch-up run ends the loop before the next tick.

@@ -13,12 +13,14 @@ bool AsksForFullscreenSwitch(const SDL_KeyboardEvent& key) {
     return code == SDL_SCANCODE_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0);
 }
 
-void SwitchFullscreen(SDL_Window* window) {
+bool SwitchFullscreen(SDL_Window* window) {
     const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log("Cannot switch %s: %s", fullscreen ? "back to the window" : "to fullscreen",
             SDL_GetError());
+        return fullscreen;
     }
+    return !fullscreen;
 }
 
 }  // namespace engine::detail

@@ -11,8 +11,8 @@ namespace engine::detail {
 // of a held key, which would flip the window back and forth.
 bool AsksForFullscreenSwitch(const SDL_KeyboardEvent& key);
 
-// Switches to fullscreen from the window, or back. A failure is logged and the game goes on in
-// the mode it was in.
-void SwitchFullscreen(SDL_Window* window);
+// Switches to fullscreen from the window, or back, and says whether the window is in fullscreen
+// afterwards. A failure is logged and the game goes on in the mode it was in.
+bool SwitchFullscreen(SDL_Window* window);
 
 }  // namespace engine::detail

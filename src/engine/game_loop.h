@@ -12,17 +12,26 @@ namespace engine {
 
 inline constexpr int TicksPerSecond = 60;
 
-// What one tick tells the loop: go on; the game stood still (paused, it counts no game time); or
-// the game is over and the loop stops at once.
-enum class Tick { GoesOn, StoodStill, GameOver };
+// What one tick tells the loop: go on; the game stood still (paused, it counts no game time); the
+// game is over and the loop stops at once; or the player asked to quit, which ends the run as a
+// closed window does.
+enum class Tick { GoesOn, StoodStill, GameOver, Quit };
 
 // Why a run ended without an error.
 enum class RunEnd { WindowClosed, GameOver };
 
 // What became of the game's window, as the platform reports it. Minimised also covers a window
 // hidden another way (a page whose tab went to the background); Restored follows a minimised or a
-// maximised window back to its size, or a hidden one back on show.
-enum class WindowChange { FocusGained, FocusLost, Minimised, Restored };
+// maximised window back to its size, or a hidden one back on show. EnteredFullscreen and
+// LeftFullscreen follow the player's switch (F11 or Alt+Enter) once it has been made.
+enum class WindowChange {
+    FocusGained,
+    FocusLost,
+    Minimised,
+    Restored,
+    EnteredFullscreen,
+    LeftFullscreen
+};
 
 // The game object the loop drives.
 class Playable {
@@ -37,6 +46,8 @@ class Playable {
 
 void SetWindowSize(int width, int height);
 void SetWindowTitle(const std::string& title);
+// Whether the window opens in fullscreen; a failure to switch is logged and it opens as a window.
+void SetWindowFullscreen(bool fullscreen);
 
 // Decides what follows the end of a run (the clean-up and the exit status) and ends the process,
 // or returns the exit status for main to return with after its own clean-up.

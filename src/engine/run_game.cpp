@@ -8,6 +8,7 @@
 
 #include "common/format.h"
 #include "engine/frame_loop.h"
+#include "engine/fullscreen.h"
 #include "engine/sdl_lifetime.h"
 #include "engine/window.h"
 
@@ -17,6 +18,7 @@ namespace {
 struct WindowSettings {
     detail::Size size{640, 480};
     std::string title;
+    bool fullscreen = false;
 };
 
 WindowSettings& settings() {
@@ -35,6 +37,10 @@ void SetWindowTitle(const std::string& title) {
     settings().title = title;
 }
 
+void SetWindowFullscreen(bool fullscreen) {
+    settings().fullscreen = fullscreen;
+}
+
 quell::Result<RunEnd> RunGame(Playable& game, RunEnding ending) {
     detail::QuitSdlAtExit();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -44,6 +50,9 @@ quell::Result<RunEnd> RunGame(Playable& game, RunEnding ending) {
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return quell::Fail(window.error());
+    }
+    if (settings().fullscreen) {
+        detail::SwitchFullscreen(window->window);
     }
     const quell::Result<RunEnd> end = detail::RunFrames(game, *window, ending);
     detail::CloseWindow(*window);

@@ -9,7 +9,9 @@ quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> argumen
     CommandLine line;
     for (const char* argument : arguments) {
         const std::string_view text(argument);
-        if (text == "--watch") {
+        if (text == "--play-again") {
+            line.playAgain = true;
+        } else if (text == "--watch") {
             line.watchAssets = true;
         } else if (text == "--overlay") {
             line.showOverlay = true;

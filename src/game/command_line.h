@@ -1,5 +1,6 @@
-// The game's command line: nothing, as most players start it, or --watch and --overlay for the
-// people who draw its art. Anything else is refused with the usage text.
+// The game's command line: nothing, as tools and scripts start it; --play-again, as the menus
+// start it for players; or --watch and --overlay for the people who draw its art. Anything else
+// is refused with the usage text.
 #pragma once
 
 #include <span>
@@ -9,7 +10,10 @@
 namespace game {
 
 inline constexpr const char* usageText =
-    "usage: quellbrook [--watch] [--overlay] [--version]\n"
+    "usage: quellbrook [--play-again] [--watch] [--overlay] [--version]\n"
+    "  --play-again\n"
+    "             at a game's end, show the kills and the best and wait: Space, Enter or\n"
+    "             Start plays again, Esc quits (without it the game ends at once)\n"
     "  --watch    reload assets/Soldier.aseprite, assets/Orc.aseprite and assets/background.png\n"
     "             while the game runs, whenever they are saved\n"
     "  --overlay  start with the look inside shown (F3 shows and hides it): the boxes the game\n"
@@ -21,6 +25,7 @@ inline constexpr const char* usageText =
 inline constexpr int usageExitStatus = 2;
 
 struct CommandLine {
+    bool playAgain = false;
     bool watchAssets = false;
     bool showOverlay = false;
     bool showUsage = false;
@@ -28,7 +33,7 @@ struct CommandLine {
 };
 
 // `arguments` are those after the program's name. Fails with "unknown argument: X" for anything
-// but --watch, --overlay, --version and --help (or -h).
+// but --play-again, --watch, --overlay, --version and --help (or -h).
 quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> arguments);
 
 }  // namespace game

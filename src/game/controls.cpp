@@ -38,6 +38,9 @@ const Binding bindings[] = {
     {Action::Swing, {Key::Space}, {ControllerButton::South, ControllerButton::West}, {}},
     {Action::Pause, {Key::P, Key::Escape}, {ControllerButton::Start}, {}},
     {Action::ShowOverlay, {Key::F3}, {}, {}},
+    {Action::SwitchSound, {Key::M}, {ControllerButton::Back}, {}},
+    {Action::PlayAgain, {Key::Space, Key::Enter, Key::KeypadEnter}, {ControllerButton::Start}, {}},
+    {Action::Quit, {Key::Escape}, {}, {}},
 };
 
 const Binding& bindingOf(Action action) {
@@ -76,6 +79,9 @@ Controls ReadControls(const engine::Input& input, HeldAtLastTick& last) {
         .pause = last.pause.Pressed(ActionHeld(input, Action::Pause)),
         .overlay = last.overlay.Pressed(ActionHeld(input, Action::ShowOverlay)),
         .click = last.click.Pressed(input.pointer),
+        .sound = last.sound.Pressed(ActionHeld(input, Action::SwitchSound)),
+        .playAgain = last.playAgain.Pressed(ActionHeld(input, Action::PlayAgain)),
+        .quit = last.quit.Pressed(ActionHeld(input, Action::Quit)),
     };
 }
 

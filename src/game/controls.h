@@ -1,7 +1,8 @@
 // The player's controls: which keys (by position) and which game controller inputs walk the
-// soldier, swing his sword, pause the game and show the look inside. Keyboard and controllers work
-// together: an action is held while any of them holds it. A tick reads them once, as one plain
-// record (Controls), and the soldier, the pause and the look inside act on that record alone.
+// soldier, swing his sword, pause the game, show the look inside, switch the sound off and on,
+// and play again or quit at the end of a game. Keyboard and controllers work together: an action
+// is held while any of them holds it. A tick reads them once, as one plain record (Controls), and
+// everything the player steers acts on that record alone.
 #pragma once
 
 #include "engine/input.h"
@@ -9,7 +10,16 @@
 
 namespace game {
 
-enum class Action { WalkLeft, WalkRight, Swing, Pause, ShowOverlay };
+enum class Action {
+    WalkLeft,
+    WalkRight,
+    Swing,
+    Pause,
+    ShowOverlay,
+    SwitchSound,
+    PlayAgain,  // on the end screen
+    Quit,       // on the end screen
+};
 
 // Walking is on or off, so a stick walks once it is pushed sideways past this: about a quarter of
 // its travel, beyond the drift of a worn stick at rest (XInput's own dead zone is 7849).
@@ -25,6 +35,9 @@ struct Controls {
     bool pause = false;    // P, Esc or a controller's Start
     bool overlay = false;  // F3
     bool click = false;    // a click or a tap on the scene
+    bool sound = false;      // M or a controller's Back
+    bool playAgain = false;  // Space, Enter or Start, on the end screen
+    bool quit = false;       // Esc, on the end screen
 
     bool operator==(const Controls&) const = default;
 };
@@ -34,6 +47,9 @@ struct HeldAtLastTick {
     PressEdge pause;
     PressEdge overlay;
     PressEdge click;
+    PressEdge sound;
+    PressEdge playAgain;
+    PressEdge quit;
 };
 
 // The tick's controls from the tick's input; `last` is updated for the next tick. Every control

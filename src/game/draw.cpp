@@ -1,6 +1,6 @@
 // The scene, back to front: the background, the soldier, the orcs and the HUD, then the pause's
-// veil and the look inside when they are on. Drawing reads the Game and changes nothing; the
-// health bar's images are made anew for every frame.
+// veil or the end screen, the sound switch's note and the look inside when they are on. Drawing
+// reads the Game and changes nothing; the health bar's images are made anew for every frame.
 #include <algorithm>
 #include <string>
 
@@ -13,6 +13,7 @@
 #include "game/pause_veil.h"
 #include "game/placement.h"
 #include "game/soldier.h"
+#include "game/sound_switch.h"
 
 namespace game {
 namespace {
@@ -102,6 +103,10 @@ void Game::Draw(engine::Image& screen) {
     if (paused) {
         DrawPauseVeil(screen);  // the scene stays on show behind it
     }
+    if (endScreen.shown) {
+        DrawEndScreen(endScreen, screen);  // over the last scene of the game
+    }
+    DrawSoundNote(*this, screen);  // for two seconds after M, over any veil
     if (overlayShown) {
         DrawOverlay(*this, engine::RecentFrameRates(), screen);  // over the veil, to read paused
     }

@@ -14,8 +14,10 @@
 #include "engine/image.h"
 #include "game/constants.h"
 #include "game/controls.h"
+#include "game/end_screen.h"
 #include "game/orc.h"
 #include "game/pause.h"
+#include "game/settings.h"
 
 namespace game {
 
@@ -74,13 +76,22 @@ class Game : public engine::Playable {
     bool overlayShown = false;
     // The controls that press once, as they were at the last tick.
     HeldAtLastTick heldAtLastTick;
+    // What the game remembers between runs (settings.h); the tests keep theirs nowhere.
+    SettingsStore settings;
+    // The ticks the sound switch's note (sound_switch.h) has left on screen.
+    int64_t soundNoteTicks = 0;
+    // With --play-again a game that ends shows the end screen (end_screen.h) and the process goes
+    // on; without it, the run ends at game over.
+    bool playAgain = false;
+    EndScreen endScreen;
 
     // One tick on the player's input as the engine has it for this tick (UpdateWith).
     quell::Result<engine::Tick> Update() override;
-    // One tick on these controls: the look inside and the pause, then input, animation, death,
-    // orcs, in that order, then the art files when they are watched. A paused tick stands still
-    // and only watches the art files; a tick in which the death sequence ends the game stops after
-    // the death step. Never fails.
+    // One tick on these controls: the look inside, the sound switch and the pause, then input,
+    // animation, death, orcs, in that order, then the art files when they are watched. A paused
+    // tick stands still and only watches the art files; a tick in which the death sequence ends
+    // the game stops after the death step, and with playAgain shows the end screen, whose ticks
+    // stand still until the player plays again or quits. Never fails.
     quell::Result<engine::Tick> UpdateWith(const Controls& controls);
     void Draw(engine::Image& screen) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;

@@ -28,6 +28,9 @@ void PauseOnWindowChange(Game& game, engine::WindowChange change) {
         case engine::WindowChange::Restored:
             game.windowPause.hidden = change == engine::WindowChange::Minimised;
             break;
+        case engine::WindowChange::EnteredFullscreen:
+        case engine::WindowChange::LeftFullscreen:
+            break;
     }
 }
 

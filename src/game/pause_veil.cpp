@@ -1,56 +1,24 @@
-// The title is drawn once in the font's own size on a small image and then enlarged, as the
-// sprites are, so its letters stay sharp.
 #include "game/pause_veil.h"
 
 #include <string_view>
 
-#include "engine/text.h"
 #include "game/constants.h"
+#include "game/veil.h"
 
 namespace game {
 namespace {
 
-constexpr engine::Color veilColor{0, 0, 0, 160};
-constexpr engine::Color textColor{255, 255, 255, 255};
-
 constexpr std::string_view title = "Paused";
-constexpr std::string_view hint = "P, Esc or Start, or a click, to play on";
-constexpr int titleScale = 6;
-constexpr int glyphAdvance = 7;
-constexpr int glyphAscent = 11;  // rows above the baseline
-constexpr int glyphHeight = 13;
+constexpr std::string_view hint = "P, Esc or Start, or a click, to play on; M for sound off or on";
 constexpr int titleBaselineY = screenHeight / 2 - 20;
 constexpr int hintBaselineY = screenHeight / 2 + 30;
-
-int textWidth(std::string_view text) {
-    return glyphAdvance * static_cast<int>(text.size());
-}
-
-void drawVeil(engine::Image& screen) {
-    auto dot = engine::Image::Blank(1, 1);
-    dot->Fill(veilColor);
-    screen.DrawImage(*dot, engine::GeoM{screenWidth, 0, 0, screenHeight, 0, 0});
-}
-
-void drawTitle(engine::Image& screen) {
-    auto text = engine::Image::Blank(textWidth(title), glyphHeight);
-    engine::DrawText(*text, title, 0, glyphAscent, textColor);
-    const double width = textWidth(title) * titleScale;
-    const double top = titleBaselineY - glyphAscent * titleScale;
-    screen.DrawImage(*text, engine::GeoM{titleScale, 0, 0, titleScale,
-                                         (screenWidth - width) / 2, top});
-}
-
-void drawHint(engine::Image& screen) {
-    engine::DrawText(screen, hint, (screenWidth - textWidth(hint)) / 2, hintBaselineY, textColor);
-}
 
 }  // namespace
 
 void DrawPauseVeil(engine::Image& screen) {
-    drawVeil(screen);
-    drawTitle(screen);
-    drawHint(screen);
+    DrawVeil(screen);
+    DrawLargeTitle(screen, title, titleBaselineY);
+    DrawCentredLine(screen, hint, hintBaselineY);
 }
 
 }  // namespace game

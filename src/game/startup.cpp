@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "game/animation_table.h"
+#include "game/asset_watch.h"
 #include "game/image_loader.h"
 #include "game/soldier.h"
 #include "game/soldier_animation.h"
@@ -82,6 +83,19 @@ quell::Result<Art> loadArt() {
 }
 
 }  // namespace
+
+void StartNewGame(Game& game) {
+    setStartValues(game);
+    game.paused = false;
+    game.composeSoldierFrame();
+    auto orc = game.assetWatch ? NewWatchedOrc(*game.assetWatch, firstOrcX, groundOffsetY)
+                               : NewOrc(firstOrcX, groundOffsetY);
+    if (!orc) {
+        engine::Log("Failed to create new orc: %s", orc.error().Text().c_str());
+        return;
+    }
+    game.orcs.push_back(std::move(*orc));
+}
 
 void lookUpAnimationRanges(Game& game) {
     for (size_t i = 0; i < soldierAnimations.size(); ++i) {

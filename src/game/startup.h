@@ -19,6 +19,10 @@ inline constexpr const char* soldierSpritePath = "assets/Soldier.aseprite";
 // stop was asked for (engine::StopRequested) while it waited for the art.
 quell::Result<std::unique_ptr<Game>> StartUp();
 
+// A new game in the same window, from the start values, with the art already read (or as the
+// watch last read it): nothing is logged but a first orc that cannot be made, as for a spawn.
+void StartNewGame(Game& game);
+
 // Sets the soldier's five animation ranges from the tags of his sprite file, or their fallbacks,
 // and logs one line for each, as start-up does.
 void lookUpAnimationRanges(Game& game);

@@ -5,7 +5,8 @@
 #   fail MESSAGE                 prints it and the game's standard error ($work/game.err), exits 1
 #   start_work                   makes the scratch folder $work, removed at exit together with the
 #                                game ($game_pid), the window manager ($wm_pid) and the X server
-#                                ($xvfb_pid) when they run
+#                                ($xvfb_pid) when they run; the game's settings go under
+#                                $work/user
 #   require_tools TOOL...        fails unless every tool is installed: a test left out would pass
 #                                unnoticed
 #   require_assets ASSETS_DIR    fails unless every file the game reads is there
@@ -38,6 +39,7 @@ stop_run() {
 }
 start_work() {
     work=$(mktemp -d)
+    use_scratch_home "$work/user"
     xvfb_pid=""
     wm_pid=""
     game_pid=""

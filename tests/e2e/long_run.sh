@@ -36,6 +36,7 @@ fi
 [ -x "$probe" ] || die "no probe at $probe"
 
 work=$(mktemp -d)
+use_scratch_home "$work/user"
 xvfb_pid="" game_pid=""
 trap 'stop_all "$work" "$game_pid" "$xvfb_pid"' EXIT
 trap 'exit 1' INT TERM HUP

@@ -20,7 +20,7 @@ spoken() {
     Left) echo "Left arrow" ;;
     Right) echo "Right arrow" ;;
     Escape) echo "Esc" ;;
-    Enter) echo "Enter" ;;
+    Enter | KeypadEnter) echo "Enter" ;;
     Dpad*) echo "d-pad" ;;
     LeftX | LeftY) echo "left stick" ;;
     South | West | North | East) echo "${1,,}" ;;

@@ -1,0 +1,47 @@
+// The end of a game for a player who plays again (--play-again): the last scene stays under a
+// veil with "Game Over", the orcs killed, the best score ("New best!" when this game beat it) and
+// how to go on. Space, Enter, a controller's Start or a click plays again; Esc quits. For half a
+// second it takes no control, so that a sword key still hammered does not skip it: only a press
+// that comes after that counts.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/game_loop.h"
+#include "engine/image.h"
+#include "game/constants.h"
+
+namespace game {
+
+class Game;
+struct Controls;
+
+inline constexpr int64_t endHoldOffTicks = engine::TicksPerSecond / 2;
+
+// The row below the line of controls, left free for one more choice.
+inline constexpr int endScreenSpareBaselineY = screenHeight / 2 + 125;
+
+struct EndScreen {
+    bool shown = false;
+    int64_t orcsKilled = 0;
+    int64_t best = 0;
+    bool newBest = false;
+    int64_t holdOffTicks = 0;  // left before a control counts
+};
+
+// Keeps the game's kills as the best when they beat it, saving the settings then; says whether
+// they did.
+bool RecordBest(Game& game);
+
+// Lays the end screen over the scene as it stands.
+void ShowEndScreen(Game& game, bool newBest);
+
+enum class EndChoice { Waits, PlaysAgain, Quits };
+
+// The end screen's part of a tick. Playing again leaves the screen; the caller starts the game.
+// Controls pressed in the hold-off are let go unheeded: one held through it presses nothing after.
+EndChoice UpdateEndScreen(Game& game, const Controls& controls);
+
+void DrawEndScreen(const EndScreen& end, engine::Image& screen);
+
+}  // namespace game

@@ -1,0 +1,209 @@
+// The end of a game with --play-again: the end screen over the last scene, its half-second
+// hold-off, playing again from the start values with the art already read, quitting, and the best
+// kept in the settings file. Without --play-again the run ends at game over, as it always has.
+#include "game/end_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "game/game.h"
+#include "game/soldier.h"
+#include "orc_fixture.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using engine::Key;
+using engine::Tick;
+
+struct Held {
+    std::vector<Key> keys;
+    bool start = false;
+    bool pointer = false;
+};
+
+void hold(const Held& held) {
+    engine::ReleaseAllKeys();
+    for (Key key : held.keys) {
+        engine::SetKeyPressed(key, true);
+    }
+    engine::ControllerState pad;
+    pad.Press(engine::ControllerButton::Start, held.start);
+    engine::SetConnectedControllers({pad});
+    engine::SetPointerPressed(held.pointer);
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class EndScreenTest : public orctest::OrcFiles {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(orctest::OrcFiles::SetUp());
+        game = shelltest::SoldierGame();
+        game->settings.path = "settings.ini";
+        game->playAgain = true;
+    }
+    void TearDown() override {
+        hold({});
+        engine::SetConnectedControllers({});
+        orctest::OrcFiles::TearDown();
+    }
+
+    // Kills `kills` orcs' worth and lets the soldier die: the tick that ends the game.
+    Tick die(int64_t kills) {
+        game->orcsKilled = kills;
+        game->playerState = game::PlayerStateDying;
+        game->currentFrame = game->deathFrameStart;
+        game->playerHealth = 0;
+        game->deathTimer = 3;
+        hold({});
+        testing::internal::CaptureStderr();
+        for (int tick = 0; tick < 1000; ++tick) {
+            const auto ticked = game->Update();
+            EXPECT_TRUE(ticked);
+            if (*ticked != Tick::GoesOn) {
+                gameOverLog = testing::internal::GetCapturedStderr();
+                return *ticked;
+            }
+        }
+        gameOverLog = testing::internal::GetCapturedStderr();
+        return Tick::GoesOn;
+    }
+
+    Tick tick(const Held& held) {
+        hold(held);
+        const auto ticked = game->Update();
+        EXPECT_TRUE(ticked);
+        return *ticked;
+    }
+
+    std::unique_ptr<game::Game> game;
+    std::string gameOverLog;
+};
+
+TEST_F(EndScreenTest, WithoutPlayAgainTheRunEndsAtGameOverAndKeepsTheBest) {
+    game->playAgain = false;
+    EXPECT_EQ(die(4), Tick::GameOver);
+    EXPECT_NE(gameOverLog.find("Game Over! Player died after killing 4 orcs."), std::string::npos);
+    EXPECT_FALSE(game->endScreen.shown);
+    EXPECT_EQ(fileText("settings.ini"), "best=4\nmuted=0\nfullscreen=0\n");
+}
+
+// Each control that plays again, pressed anew after the hold-off, starts a new game; held or
+// hammered through the hold-off, it does not skip the end screen.
+TEST_F(EndScreenTest, EachPlayControlPlaysAgainOnlyAfterTheHoldOff) {
+    const std::vector<std::pair<const char*, Held>> controls = {
+        {"Space", {.keys = {Key::Space}}},
+        {"Enter", {.keys = {Key::Enter}}},
+        {"keypad Enter", {.keys = {Key::KeypadEnter}}},
+        {"Start", {.start = true}},
+        {"click", {.pointer = true}},
+    };
+    for (const auto& [name, control] : controls) {
+        SCOPED_TRACE(name);
+        game = shelltest::SoldierGame();
+        game->playAgain = true;
+        ASSERT_EQ(die(3), Tick::StoodStill);
+        EXPECT_NE(gameOverLog.find("Game Over! Player died after killing 3 orcs."),
+                  std::string::npos);
+        ASSERT_TRUE(game->endScreen.shown);
+        EXPECT_EQ(game->endScreen.orcsKilled, 3);
+        EXPECT_EQ(game->endScreen.best, 3);
+        EXPECT_TRUE(game->endScreen.newBest);
+
+        // Hammered: down and up through the whole hold-off, then held across its end.
+        for (int64_t t = 0; t < game::endHoldOffTicks; ++t) {
+            ASSERT_EQ(tick(t % 2 == 1 ? control : Held{}), Tick::StoodStill) << "tick " << t;
+        }
+        ASSERT_EQ(tick(control), Tick::StoodStill);
+        ASSERT_EQ(tick(control), Tick::StoodStill);
+        ASSERT_TRUE(game->endScreen.shown) << "a control held over the hold-off skipped it";
+
+        const double positionBefore = game->positionX;
+        ASSERT_EQ(tick({}), Tick::StoodStill);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(tick(control), Tick::StoodStill);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "start-up lines repeated";
+        EXPECT_FALSE(game->endScreen.shown);
+        EXPECT_EQ(game->playerState, game::PlayerStateAlive);
+        EXPECT_EQ(game->playerHealth, game::soldierFullHealth);
+        EXPECT_EQ(game->orcsKilled, 0);
+        EXPECT_EQ(game->currentFrame, game->idleFrameStart);
+        EXPECT_EQ(shelltest::FrameShown(*game->soldierSprite), game->idleFrameStart);
+        EXPECT_EQ(game->positionX, 0) << "was " << positionBefore;
+        ASSERT_EQ(game->orcs.size(), 1U);
+        EXPECT_EQ(game->orcs[0]->positionX, game::firstOrcX);
+        EXPECT_EQ(game->spawnTimer, 0);
+        // Still held in the new game's first tick: Start does not pause it.
+        EXPECT_EQ(tick(control), Tick::GoesOn);
+        EXPECT_FALSE(game->paused);
+    }
+}
+
+TEST_F(EndScreenTest, EscQuitsOnlyAfterTheHoldOff) {
+    ASSERT_EQ(die(2), Tick::StoodStill);
+    ASSERT_EQ(tick({.keys = {Key::Escape}}), Tick::StoodStill);
+    for (int64_t t = 1; t < game::endHoldOffTicks; ++t) {
+        ASSERT_EQ(tick({}), Tick::StoodStill);
+    }
+    ASSERT_EQ(tick({}), Tick::StoodStill);
+    EXPECT_EQ(tick({.keys = {Key::Escape}}), Tick::Quit);
+}
+
+TEST_F(EndScreenTest, TheNextGameShowsTheBestOfTheFirstAndTheFileKeepsIt) {
+    ASSERT_EQ(die(5), Tick::StoodStill);
+    EXPECT_EQ(fileText("settings.ini"), "best=5\nmuted=0\nfullscreen=0\n");
+    for (int64_t t = 0; t <= game::endHoldOffTicks; ++t) {
+        tick({});
+    }
+    tick({.keys = {Key::Space}});
+    ASSERT_FALSE(game->endScreen.shown);
+
+    ASSERT_EQ(die(2), Tick::StoodStill);
+    EXPECT_EQ(game->endScreen.orcsKilled, 2);
+    EXPECT_EQ(game->endScreen.best, 5);
+    EXPECT_FALSE(game->endScreen.newBest);
+    EXPECT_EQ(fileText("settings.ini"), "best=5\nmuted=0\nfullscreen=0\n");
+}
+
+// The end screen veils the last scene, titles it in large white letters, shows "New best!" in
+// gold only when the game beat the best, and leaves the row below its controls empty.
+TEST(EndScreenDraw, VeilsTheSceneAndShowsNewBestOnlyWhenBeaten) {
+    for (const bool newBest : {false, true}) {
+        SCOPED_TRACE(newBest ? "new best" : "not beaten");
+        auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
+        screen->Fill({128, 128, 128, 255});
+        game::EndScreen end{.shown = true, .orcsKilled = 4, .best = 9, .newBest = newBest};
+        game::DrawEndScreen(end, *screen);
+        const std::vector<uint8_t> pixels = screen->ReadPixels();
+        const auto count = [&](int top, int bottom, std::array<uint8_t, 4> colour) {
+            int n = 0;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = 0; x < game::screenWidth; ++x) {
+                    const size_t at = (static_cast<size_t>(y) * game::screenWidth + x) * 4;
+                    n += std::equal(colour.begin(), colour.end(), pixels.begin() + at) ? 1 : 0;
+                }
+            }
+            return n;
+        };
+        EXPECT_EQ(count(0, 1, {48, 48, 48, 255}), game::screenWidth) << "no veil";
+        EXPECT_GT(count(400, 490, {255, 255, 255, 255}), 1000) << "no title";
+        EXPECT_EQ(count(555, 580, {255, 215, 0, 255}) > 0, newBest);
+        const int spare = game::endScreenSpareBaselineY;
+        EXPECT_EQ(count(spare - 12, spare + 3, {255, 255, 255, 255}), 0) << "the spare row is used";
+    }
+}
+
+}  // namespace

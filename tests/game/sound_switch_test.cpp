@@ -1,0 +1,125 @@
+// Sound off and on: M or a controller's Back switches once per press, in any tick (playing,
+// paused or at the end screen), keeps the choice in the settings file, and shows its note at the
+// top right for two seconds; the scene is otherwise drawn as it always is.
+#include "game/sound_switch.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/image.h"
+#include "game/constants.h"
+#include "game/game.h"
+#include "shell_fixture.h"
+#include "working_dir_fixture.h"
+
+namespace {
+
+using engine::Key;
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SoundSwitchTest : public gametest::InWorkingDir {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(InWorkingDir::SetUp());
+        game = shelltest::SoldierGame();
+        game->settings.path = "settings.ini";
+    }
+    void TearDown() override {
+        engine::ReleaseAllKeys();
+        engine::SetConnectedControllers({});
+        engine::MuteSound(false);
+        InWorkingDir::TearDown();
+    }
+
+    void tick(bool m, bool back = false) {
+        engine::ReleaseAllKeys();
+        engine::SetKeyPressed(Key::M, m);
+        engine::ControllerState pad;
+        pad.Press(engine::ControllerButton::Back, back);
+        engine::SetConnectedControllers({pad});
+        ASSERT_TRUE(game->Update());
+    }
+
+    std::unique_ptr<game::Game> game;
+};
+
+TEST_F(SoundSwitchTest, EachPressSwitchesOnceAndIsKept) {
+    struct Case {
+        const char* name;
+        bool m, back;
+        bool paused;
+    };
+    for (const Case& c : std::vector<Case>{{"M", true, false, false},
+                                           {"Back", false, true, false},
+                                           {"M while paused", true, false, true}}) {
+        SCOPED_TRACE(c.name);
+        game = shelltest::SoldierGame();
+        game->settings.path = "settings.ini";
+        game->paused = c.paused;
+        for (int t = 0; t < 200; ++t) {  // held for over three seconds: one switch
+            tick(c.m, c.back);
+        }
+        EXPECT_TRUE(game->settings.settings.muted);
+        EXPECT_EQ(fileText("settings.ini"), "best=0\nmuted=1\nfullscreen=0\n");
+        EXPECT_EQ(game->soundNoteTicks, 0) << "the note outlived its two seconds";
+        tick(false);
+        tick(c.m, c.back);
+        EXPECT_FALSE(game->settings.settings.muted);
+        EXPECT_EQ(game->soundNoteTicks, game::soundNoteTicks);
+        EXPECT_EQ(fileText("settings.ini"), "best=0\nmuted=0\nfullscreen=0\n");
+        EXPECT_EQ(game->paused, c.paused) << "the switch moved the pause";
+    }
+}
+
+// The note covers only a small corner at the top right, and only while its time runs.
+TEST_F(SoundSwitchTest, TheNoteIsDrawnAtTheTopRightForTwoSeconds) {
+    const auto drawn = [this] {
+        auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
+        game->Draw(*screen);
+        return screen->ReadPixels();
+    };
+    // The same moment without the note.
+    const auto plain = [&] {
+        const int64_t left = game->soundNoteTicks;
+        game->soundNoteTicks = 0;
+        auto pixels = drawn();
+        game->soundNoteTicks = left;
+        return pixels;
+    };
+    tick(true);
+    ASSERT_TRUE(game->settings.settings.muted);
+    const std::vector<uint8_t> without = plain();
+    const std::vector<uint8_t> noted = drawn();
+    int changed = 0;
+    for (size_t i = 0; i < without.size(); ++i) {
+        if (without[i] != noted[i]) {
+            const int x = static_cast<int>(i / 4) % game::screenWidth;
+            const int y = static_cast<int>(i / 4) / game::screenWidth;
+            ASSERT_GE(x, game::screenWidth - 100) << "at " << x << "," << y;
+            ASSERT_LT(y, 40) << "at " << x << "," << y;
+            ++changed;
+        }
+    }
+    EXPECT_GT(changed, 0);
+    for (int64_t t = 1; t < game::soundNoteTicks; ++t) {
+        tick(false);
+    }
+    EXPECT_NE(drawn(), plain()) << "gone before two seconds";
+    tick(false);
+    EXPECT_EQ(drawn(), plain());
+    EXPECT_EQ(game->soundNoteTicks, 0);
+}
+
+}  // namespace
