@@ -1,9 +1,7 @@
-// Quellbrook: start the game, run it until the window closes, the player quits or the game is over,
-// and exit with the status the end calls for. A fatal start-up failure or an error from the run
-// loop logs one line and exits 1; a command line the game does not take prints the usage text and
-// exits 2, and so does a recording that cannot be watched; SIGTERM or SIGINT ends it, after the
-// same clean-up as a closed window, by that signal. A game recorded is written however the run
-// ends, before that end.
+// Quellbrook: start the game, run it until the window closes, the player quits or the game is
+// over, and exit with the status the end calls for. A command line the game does not take prints
+// the usage text and exits 2; every other end of a run goes through endRun, which also writes the
+// game's recording, however the run ends, before that end.
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -30,11 +28,6 @@
 
 namespace {
 
-[[noreturn]] void exitWithFatalLine(const quell::Error& error) {
-    engine::Log("%s", error.Text().c_str());
-    engine::ExitProcess(1);
-}
-
 // Writes the game's recording, when it is recorded, to `path`; false, after a line, when it cannot.
 bool saveRecording(game::Game& game, const std::string& path) {
     if (!game.recording) {
@@ -52,6 +45,43 @@ bool saveRecording(game::Game& game, const std::string& path) {
         return false;
     }
     return true;
+}
+
+// The game once it has started; endRun writes its recording and closes its sound files.
+game::Game* startedGame = nullptr;
+// Where --record writes the game's recording; empty when it is not asked for.
+std::string recordPath;
+// The status of a run that ends without a failure: 0, a verification's verdict, 2 for a recording
+// that cannot be watched; endRun makes it 1 when the game's recording cannot be written.
+int endStatus = 0;
+
+// The one end of every run, whatever ended it. The game's recording, when it is recorded, is
+// written first. The game's end (or a verification's) exits with endStatus at once, with the music
+// still open, so that the game-over line stays the last line written; a stop signal (SIGTERM,
+// SIGINT) ends the process by that signal after closing the sound files; a failure at start-up or
+// in the loop logs its line and exits 1; a closed window closes the sound files and returns
+// endStatus for main to return, which destroys the rest.
+int endRun(const quell::Result<engine::RunEnd>& end) {
+    if (startedGame != nullptr && !saveRecording(*startedGame, recordPath)) {
+        endStatus = 1;
+    }
+    if (end && *end == engine::RunEnd::GameOver) {
+        engine::ExitProcess(endStatus);
+    }
+    if (engine::StopRequested()) {
+        if (startedGame != nullptr) {
+            game::CloseSoundFiles(*startedGame);
+        }
+        engine::EndByStopSignal();
+    }
+    if (!end) {
+        engine::Log("%s", end.error().Text().c_str());
+        engine::ExitProcess(1);
+    }
+    if (startedGame != nullptr) {
+        game::CloseSoundFiles(*startedGame);
+    }
+    return endStatus;
 }
 
 }  // namespace
@@ -74,21 +104,21 @@ int main(int argc, char** argv) {
     if (options->verifyReplay) {
         const auto verdict = game::VerifyReplayFile(options->replayPath);
         std::printf("%s\n", verdict.line.c_str());
-#if defined(__EMSCRIPTEN__)
-        // A page's program that returns from main lives on; its end is what the page waits for.
-        engine::ExitProcess(verdict.exitStatus);
-#endif
-        return verdict.exitStatus;
+        endStatus = verdict.exitStatus;
+        // As a game's end: at once, which also ends a page's program that would live on.
+        return endRun(engine::RunEnd::GameOver);
     }
     std::optional<replay::Replay> watched;
     if (!options->replayPath.empty()) {
         auto recording = replay::ReadReplayFile(options->replayPath);
         if (!recording) {
             engine::Log("Cannot watch the replay: %s", recording.error().Text().c_str());
-            return game::verifyUnusableFile;
+            endStatus = game::verifyUnusableFile;
+            return endRun(engine::RunEnd::WindowClosed);  // before any window or game
         }
         watched = std::move(*recording);
     }
+    recordPath = options->recordPath;
 
     engine::CatchStopSignals();
 #ifdef SIGXFSZ
@@ -105,11 +135,11 @@ int main(int argc, char** argv) {
     // Stamped before start-up reads the files, so that a file saved meanwhile is read again.
     auto watch = options->watchAssets ? game::StartWatchingAssets() : nullptr;
     auto started = game::StartUp();
-    if (engine::StopRequested()) {
-        engine::EndByStopSignal();
-    }
     if (!started) {
-        exitWithFatalLine(started.error());
+        return endRun(quell::Fail(started.error()));
+    }
+    if (engine::StopRequested()) {
+        return endRun(engine::RunEnd::WindowClosed);  // the stop, as if asked by closing the window
     }
     game::Game& game = **started;
     game::AttachAssetWatch(game, std::move(watch));
@@ -119,22 +149,9 @@ int main(int argc, char** argv) {
     if (watched) {
         game.watchedReplay = std::make_unique<game::WatchedReplay>(std::move(*watched));
     }
-    if (!options->recordPath.empty() || options->playAgain) {
+    if (!recordPath.empty() || options->playAgain) {
         game::StartRecording(game);
     }
-
-    const auto run = engine::RunGame(game);
-    const bool saved = saveRecording(game, options->recordPath);
-    if (!run) {
-        exitWithFatalLine(run.error());
-    }
-    if (*run == engine::RunEnd::GameOver) {
-        // At once, with the music still open: the game-over line stays the last line written.
-        engine::ExitProcess(saved ? 0 : 1);
-    }
-    game::CloseSoundFiles(game);
-    if (engine::StopRequested()) {
-        engine::EndByStopSignal();
-    }
-    return saved ? 0 : 1;
+    startedGame = &game;
+    return endRun(engine::RunGame(game, endRun));
 }

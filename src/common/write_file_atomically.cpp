@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #ifdef _WIN32
@@ -27,12 +28,24 @@ Error systemFailure(const char* step, const std::string& path, int errorNumber) 
 }
 
 #ifdef _WIN32
+// Paths are UTF-8 (as SDL gives them); the narrow calls would read them in the ANSI code page and
+// miss a folder under a user name with letters outside it.
+std::wstring widened(const std::string& path) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+    std::wstring wide(size > 0 ? static_cast<size_t>(size) : 1, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), size);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
 int openTemporary(std::string& name) {
     name += ".new";
     int fd = -1;
-    _sopen_s(&fd, name.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _SH_DENYRW,
-             _S_IREAD | _S_IWRITE);
+    _wsopen_s(&fd, widened(name).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+              _SH_DENYRW, _S_IREAD | _S_IWRITE);
     return fd;
+}
+void removeFile(const std::string& path) {
+    _wremove(widened(path).c_str());
 }
 int writeSome(int fd, const char* bytes, size_t size) {
     return _write(fd, bytes, static_cast<unsigned>(size));
@@ -44,7 +57,8 @@ int closeFile(int fd) {
     return _close(fd);
 }
 bool replace(const std::string& from, const std::string& to) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (MoveFileExW(widened(from).c_str(), widened(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return true;
     }
     errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
@@ -70,6 +84,9 @@ int closeFile(int fd) {
 }
 bool replace(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
+}
+void removeFile(const std::string& path) {
+    std::remove(path.c_str());
 }
 #endif
 
@@ -108,7 +125,7 @@ Status WriteFileAtomically(const std::string& path, std::string_view contents) {
         written = tl::unexpected(systemFailure("replace", path, errno));
     }
     if (!written) {
-        std::remove(temporary.c_str());
+        removeFile(temporary);
     }
     return written;
 }

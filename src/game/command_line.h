@@ -29,7 +29,7 @@ inline constexpr const char* usageText =
     "             say whether it gives the recorded game (exit 0), another game (1), or cannot\n"
     "             be used (2)\n"
     "  --version  print the game's version\n"
-    "  --help     show this text\n";
+    "  --help, -h show this text\n";
 
 // Exit status for a command line the game does not take.
 inline constexpr int usageExitStatus = 2;

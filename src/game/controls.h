@@ -1,10 +1,12 @@
 // The player's controls: which keys (by position) and which game controller inputs walk the
 // soldier, swing his sword, pause the game, show the look inside, switch the sound off and on,
-// and play again or quit at the end of a game. Keyboard and controllers work together: an action is held while
-// any of them holds it.
+// and play again, watch the best game or quit at the end of a game. Keyboard and controllers work
+// together: an action is held while any of them holds it. A tick reads them once, as one plain
+// record (Controls), and everything the player steers acts on that record alone.
 #pragma once
 
-#include "engine/controller_state.h"
+#include "engine/input.h"
+#include "game/press_edge.h"
 
 namespace game {
 
@@ -24,19 +26,41 @@ enum class Action {
 // its travel, beyond the drift of a worn stick at rest (XInput's own dead zone is 7849).
 inline constexpr int StickDeadZone = 8000;
 
-// Whether the player holds the action now, on the keyboard or on any connected controller.
-bool IsActionHeld(Action action);
-
-// The soldier's controls in one tick: what walks him and swings his sword. Pausing and the look
-// inside are not his, and stay with the player's hands when a recording moves him.
-struct SoldierControls {
+// What the player does in one tick.
+struct Controls {
+    // Held in the tick: held now, or pressed since the last tick even if let go already.
     bool walkLeft = false;
     bool walkRight = false;
     bool swing = false;
+    // Pressed in the tick: once per press, however long the control is held after it.
+    bool pause = false;    // P, Esc or a controller's Start
+    bool overlay = false;  // F3
+    bool click = false;    // a click or a tap on the scene
+    bool sound = false;      // M or a controller's Back
+    bool playAgain = false;  // Space, Enter or Start, on the end screen
+    bool quit = false;       // Esc, on the end screen
+    bool watchBest = false;  // R, on the end screen
+
+    bool operator==(const Controls&) const = default;
 };
 
-// The soldier's controls as the player holds them now.
-SoldierControls HeldSoldierControls();
+// What the controls that press once were at the last tick.
+struct HeldAtLastTick {
+    PressEdge pause;
+    PressEdge overlay;
+    PressEdge click;
+    PressEdge sound;
+    PressEdge playAgain;
+    PressEdge quit;
+    PressEdge watchBest;
+};
+
+// The tick's controls from the tick's input; `last` is updated for the next tick. Every control
+// is followed in every tick, so that one held across a press of another presses nothing then.
+Controls ReadControls(const engine::Input& input, HeldAtLastTick& last);
+
+// Whether the input holds the action, on the keyboard or on any connected controller.
+bool ActionHeld(const engine::Input& input, Action action);
 
 // Whether this one controller holds the action.
 bool ControllerHolds(const engine::ControllerState& controller, Action action);

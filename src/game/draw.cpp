@@ -1,6 +1,6 @@
 // The scene, back to front: the background, the soldier, the orcs and the HUD, then the pause's
-// veil or the end screen, the sound switch's note and the look inside when they are on. Drawing reads the Game and changes nothing; the
-// health bar's images are made anew for every frame.
+// veil or the end screen, the sound switch's note and the look inside when they are on. Drawing
+// reads the Game and changes nothing; the health bar's images are made anew for every frame.
 #include <algorithm>
 #include <string>
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/format.h"
-#include "engine/pointer.h"
 #include "game/controls.h"
 #include "game/game.h"
 #include "game/veil.h"
@@ -21,13 +20,6 @@ constexpr int hintBaselineY = screenHeight / 2 + 100;
 static_assert(endScreenSpareBaselineY > hintBaselineY + 20);
 
 }  // namespace
-
-EndControls HeldEndControls() {
-    return {.playAgain = IsActionHeld(Action::PlayAgain),
-            .quit = IsActionHeld(Action::Quit),
-            .pointer = engine::IsPointerPressed(),
-            .watchBest = IsActionHeld(Action::WatchBest)};
-}
 
 bool RecordBest(Game& game) {
     Settings& settings = game.settings.settings;
@@ -47,30 +39,20 @@ void ShowEndScreen(Game& game, bool newBest) {
     game.endScreen.holdOffTicks = endHoldOffTicks;
 }
 
-EndChoice UpdateEndScreen(Game& game, const EndControls& held) {
+EndChoice UpdateEndScreen(Game& game, const Controls& controls) {
     EndScreen& end = game.endScreen;
-    // Every edge is followed in every tick, the held-off ones too: a control held down through
-    // the hold-off presses nothing when it ends.
-    const bool play = end.playKey.Pressed(held.playAgain);
-    const bool quit = end.quitKey.Pressed(held.quit);
-    const bool click = end.pointer.Pressed(held.pointer);
-    const bool watch = end.watchKey.Pressed(held.watchBest);
-    // The pause follows its controls here too, so that Start pressed to play again does not pause
-    // the new game in its first tick.
-    game.pauseKey.Pressed(IsActionHeld(Action::Pause));
-    game.pointerPress.Pressed(held.pointer);
     if (end.holdOffTicks > 0) {
         --end.holdOffTicks;
         return EndChoice::Waits;
     }
-    if (quit) {
+    if (controls.quit) {
         return EndChoice::Quits;
     }
-    if (play || click) {
+    if (controls.playAgain || controls.click) {
         end.shown = false;
         return EndChoice::PlaysAgain;
     }
-    if (watch && end.bestKept) {
+    if (controls.watchBest && end.bestKept) {
         end.shown = false;
         return EndChoice::WatchesBest;
     }

@@ -1,8 +1,8 @@
 // The end of a game for a player who plays again (--play-again): the last scene stays under a
 // veil with "Game Over", the orcs killed, the best score ("New best!" when this game beat it) and
-// how to go on. Space, Enter, a controller's Start or a click plays again; Esc quits. For half a
-// second it takes no control, so that a sword key still hammered does not skip it: only a press
-// that comes after that counts.
+// how to go on. Space, Enter, a controller's Start or a click plays again; R watches the best game
+// when its recording is kept; Esc quits. For half a second it takes no control, so that a sword
+// key still hammered does not skip it: only a press that comes after that counts.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +10,11 @@
 #include "engine/game_loop.h"
 #include "engine/image.h"
 #include "game/constants.h"
-#include "game/press_edge.h"
 
 namespace game {
 
 class Game;
+struct Controls;
 
 inline constexpr int64_t endHoldOffTicks = engine::TicksPerSecond / 2;
 
@@ -28,21 +28,7 @@ struct EndScreen {
     bool newBest = false;
     bool bestKept = false;  // a recording of the best game is there to watch
     int64_t holdOffTicks = 0;  // left before a control counts
-    PressEdge playKey;
-    PressEdge quitKey;
-    PressEdge pointer;
-    PressEdge watchKey;
 };
-
-// The end screen's controls, as held in this tick.
-struct EndControls {
-    bool playAgain = false;  // Space, Enter or Start
-    bool quit = false;       // Esc
-    bool pointer = false;    // a click or a touch on the scene
-    bool watchBest = false;  // R
-};
-
-EndControls HeldEndControls();
 
 // Keeps the game's kills as the best when they beat it, saving the settings then; says whether
 // they did.
@@ -54,7 +40,8 @@ void ShowEndScreen(Game& game, bool newBest);
 enum class EndChoice { Waits, PlaysAgain, WatchesBest, Quits };
 
 // The end screen's part of a tick. Playing again leaves the screen; the caller starts the game.
-EndChoice UpdateEndScreen(Game& game, const EndControls& held);
+// Controls pressed in the hold-off are let go unheeded: one held through it presses nothing after.
+EndChoice UpdateEndScreen(Game& game, const Controls& controls);
 
 void DrawEndScreen(const EndScreen& end, engine::Image& screen);
 

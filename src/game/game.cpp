@@ -12,8 +12,8 @@ namespace game {
 
 namespace {
 
-engine::Tick endScreenTick(Game& game) {
-    switch (UpdateEndScreen(game, HeldEndControls())) {
+engine::Tick endScreenTick(Game& game, const Controls& controls) {
+    switch (UpdateEndScreen(game, controls)) {
         case EndChoice::PlaysAgain:
             StartNewGame(game);
             StartRecording(game);
@@ -54,34 +54,39 @@ Game::Game() = default;
 Game::~Game() = default;
 
 quell::Result<engine::Tick> Game::Update() {
-    ToggleOverlay(*this);  // F3 shows or hides the look inside, paused or not
-    UpdateSoundSwitch(*this, HeldSoundSwitch());  // M or Back, paused, playing or at the end
+    return UpdateWith(ReadControls(engine::TakeTickInput(), heldAtLastTick));
+}
+
+quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
+    ToggleOverlay(*this, controls);             // F3 shows or hides the look inside, paused or not
+    UpdateSoundSwitch(*this, controls.sound);  // M or Back, paused, playing or at the end
     if (endScreen.shown) {
-        return endScreenTick(*this);  // Space, Enter, Start or a click plays again; Esc quits
+        return endScreenTick(*this, controls);  // Space, Enter, Start or a click plays again
     }
-    if (UpdatePause(*this, HeldPauseControls())) {  // P, Esc or Start; a click plays on
+    if (UpdatePause(*this, controls)) {  // P, Esc or Start; a click plays on
         if (assetWatch) {
             WatchAssets(*this);  // a saved file still shows in the paused scene
         }
         return engine::Tick::StoodStill;
     }
-    const auto held = NextSoldierControls(*this);  // the player's hands or the recording watched
-    if (!held) {
+    // The player's controls, with the soldier's held actions from the recording watched if any.
+    const auto used = NextTickControls(*this, controls);
+    if (!used) {
         EndWatchedReplay(*this);
         return gameOver(*this);
     }
     const TickMarks before = MarksOf(*this);
-    const engine::Tick tick = runTick(*held);
-    RecordTick(*this, *held, before, tick);
+    const engine::Tick tick = runTick(*used);
+    RecordTick(*this, *used, before, tick);
     if (tick == engine::Tick::GameOver) {
         return gameOver(*this);
     }
     return tick;
 }
 
-engine::Tick Game::runTick(const SoldierControls& held) {
-    handlePlayerInput(held);  // the sword and walking
-    updatePlayerAnimation();  // the next frame every 0.1 s; ends attacks and the hurt animation
+engine::Tick Game::runTick(const Controls& controls) {
+    handlePlayerInput(controls);  // the sword and walking, as controls.cpp binds them
+    updatePlayerAnimation();      // the next frame every 0.1 s; ends attacks and the hurt animation
     if (updatePlayerDeath() == engine::Tick::GameOver) {  // the dying soldier's flashing
         return engine::Tick::GameOver;
     }

@@ -17,7 +17,6 @@
 #include "game/end_screen.h"
 #include "game/orc.h"
 #include "game/pause.h"
-#include "game/press_edge.h"
 #include "game/settings.h"
 #include "replay/replay_file.h"
 
@@ -76,14 +75,12 @@ class Game : public engine::Playable {
     // that runs does.
     bool paused = false;
     WindowPause windowPause;
-    PressEdge pauseKey;
-    PressEdge pointerPress;
     bool overlayShown = false;
-    PressEdge overlayKey;
+    // The controls that press once, as they were at the last tick.
+    HeldAtLastTick heldAtLastTick;
     // What the game remembers between runs (settings.h); the tests keep theirs nowhere.
     SettingsStore settings;
-    // Sound off and on (sound_switch.h), and the ticks its note has left on screen.
-    PressEdge soundKey;
+    // The ticks the sound switch's note (sound_switch.h) has left on screen.
     int64_t soundNoteTicks = 0;
     // With --play-again a game that ends shows the end screen (end_screen.h) and the process goes
     // on; without it, the run ends at game over.
@@ -95,21 +92,25 @@ class Game : public engine::Playable {
     // This game's recording, made tick by tick; null when it is not recorded.
     std::unique_ptr<replay::Replay> recording;
 
-    // One tick: the look inside, the sound switch and the pause, then input, animation, death,
-    // orcs, in that order, then the art files when they are watched; a tick that ran is recorded
-    // when the game is. A paused tick stands still and only watches the art files; a tick in which
-    // the death sequence ends the game stops after the death step, and with playAgain shows the
-    // end screen, whose ticks stand still until the player plays again or quits. A watched
-    // recording ends the game in the tick after its last. Never fails.
+    // One tick on the player's input as the engine has it for this tick (UpdateWith).
     quell::Result<engine::Tick> Update() override;
+    // One tick on these controls: the look inside, the sound switch and the pause, then input,
+    // animation, death, orcs, in that order, then the art files when they are watched. A paused
+    // tick stands still and only watches the art files; a tick in which the death sequence ends
+    // the game stops after the death step, and with playAgain shows the end screen, whose ticks
+    // stand still until the player plays again, watches the best game or quits. A recording
+    // watched gives the tick's three held soldier actions in place of the player's, whose pause,
+    // look inside and click still count, and ends the game in the tick after its last. A tick
+    // that ran is recorded, with the held actions it used, when the game is. Never fails.
+    quell::Result<engine::Tick> UpdateWith(const Controls& controls);
     void Draw(engine::Image& screen) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
     // Losing the focus or being minimised pauses the game (pause.h).
     void WindowChanged(engine::WindowChange change) override;
 
-    // The part of Update that moves the game, once the pause has let the tick run.
-    engine::Tick runTick(const SoldierControls& held);
-    void handlePlayerInput(const SoldierControls& held);
+    // The part of a tick that moves the game, once the pause has let the tick run.
+    engine::Tick runTick(const Controls& controls);
+    void handlePlayerInput(const Controls& controls);
     void updatePlayerAnimation();
     // Replaces soldierSprite with the picture of currentFrame; keeps it when that cannot be made.
     void composeSoldierFrame();

@@ -10,24 +10,24 @@ TickMarks MarksOf(const Game& game) {
     return {.orcsKilled = game.orcsKilled, .playerHealth = game.playerHealth};
 }
 
-std::optional<SoldierControls> NextSoldierControls(Game& game) {
+std::optional<Controls> NextTickControls(Game& game, const Controls& player) {
     if (!game.watchedReplay) {
-        return HeldSoldierControls();
+        return player;
     }
     const auto bits = game.watchedReplay->playback.Next();
     if (!bits) {
         return std::nullopt;
     }
-    return ControlsOf(*bits);
+    return WithHeldBits(player, *bits);
 }
 
-void RecordTick(Game& game, const SoldierControls& held, const TickMarks& before,
+void RecordTick(Game& game, const Controls& used, const TickMarks& before,
                 engine::Tick tick) {
     if (!game.recording) {
         return;
     }
     replay::Replay& recording = *game.recording;
-    replay::AddTick(recording, HeldBits(held));
+    replay::AddTick(recording, HeldBits(used));
     for (int64_t kill = before.orcsKilled; kill < game.orcsKilled; ++kill) {
         replay::AddEvent(recording, replay::EventKind::OrcKilled);
     }
@@ -58,16 +58,17 @@ void FinishRecording(Game& game) {
     }
 }
 
-uint8_t HeldBits(const SoldierControls& held) {
-    return static_cast<uint8_t>((held.walkLeft ? replay::HeldWalkLeft : 0) |
-                                (held.walkRight ? replay::HeldWalkRight : 0) |
-                                (held.swing ? replay::HeldSwing : 0));
+uint8_t HeldBits(const Controls& controls) {
+    return static_cast<uint8_t>((controls.walkLeft ? replay::HeldWalkLeft : 0) |
+                                (controls.walkRight ? replay::HeldWalkRight : 0) |
+                                (controls.swing ? replay::HeldSwing : 0));
 }
 
-SoldierControls ControlsOf(uint8_t bits) {
-    return {.walkLeft = (bits & replay::HeldWalkLeft) != 0,
-            .walkRight = (bits & replay::HeldWalkRight) != 0,
-            .swing = (bits & replay::HeldSwing) != 0};
+Controls WithHeldBits(Controls controls, uint8_t bits) {
+    controls.walkLeft = (bits & replay::HeldWalkLeft) != 0;
+    controls.walkRight = (bits & replay::HeldWalkRight) != 0;
+    controls.swing = (bits & replay::HeldSwing) != 0;
+    return controls;
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// The game's side of a recording: the soldier's controls for a tick from the player's hands or
-// from a recording being watched, and each tick that ran, with the kills and blows it brought,
+// The game's side of a recording: the soldier's three held actions for a tick from the player's
+// controls or from a recording being watched, and each tick that ran, with the kills and blows it brought,
 // added to the game's own recording.
 #pragma once
 
@@ -32,12 +32,14 @@ struct TickMarks {
 
 TickMarks MarksOf(const Game& game);
 
-// The soldier's controls for the next tick; nothing once a watched recording has given its last.
-std::optional<SoldierControls> NextSoldierControls(Game& game);
+// The controls the next tick that runs uses: the player's, whose walking and sword a watched
+// recording replaces with its own; nothing once a watched recording has given its last.
+std::optional<Controls> NextTickControls(Game& game, const Controls& player);
 
-// Adds a tick that ran to the game's recording, when it has one, with each orc it killed and the
-// blow the soldier took in it; a tick that ended the game ends the recording as a game over.
-void RecordTick(Game& game, const SoldierControls& held, const TickMarks& before,
+// Adds a tick that ran, as the held actions it used, to the game's recording, when it has one,
+// with each orc it killed and the blow the soldier took in it; a tick that ended the game ends the
+// recording as a game over.
+void RecordTick(Game& game, const Controls& used, const TickMarks& before,
                 engine::Tick tick);
 
 // The end of a watched recording that stops before a game over: one line, and the game ends.
@@ -49,8 +51,9 @@ void StartRecording(Game& game);
 // Ends the game's recording, when it has one and the game is not over already, as stopped there.
 void FinishRecording(Game& game);
 
-// The recording's bits for the soldier's controls, and back.
-uint8_t HeldBits(const SoldierControls& held);
-SoldierControls ControlsOf(uint8_t bits);
+// The recording's bits for the soldier's held actions (walking left, walking right, the sword), and
+// the controls with those three actions taken from the bits and everything else kept.
+uint8_t HeldBits(const Controls& controls);
+Controls WithHeldBits(Controls controls, uint8_t bits);
 
 }  // namespace game

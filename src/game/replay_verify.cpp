@@ -67,7 +67,7 @@ quell::Result<replay::Replay> PlayAgain(const replay::Replay& recorded) {
     // Each tick that runs takes one of the recording's, and nothing pauses a game with no window:
     // the recording's ticks and the one that notices its end are all the game can ask for.
     for (uint64_t tick = 0; tick <= static_cast<uint64_t>(recorded.tickCount) + 1; ++tick) {
-        auto ran = game.Update();
+        auto ran = game.UpdateWith(Controls{});  // no player: the recording alone moves the soldier
         if (!ran) {
             return quell::Fail(ran.error());
         }

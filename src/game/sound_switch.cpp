@@ -6,7 +6,6 @@
 #include "engine/audio.h"
 #include "engine/text.h"
 #include "game/constants.h"
-#include "game/controls.h"
 #include "game/game.h"
 
 namespace game {
@@ -19,13 +18,9 @@ constexpr int noteBaselineY = 30;  // level with the kill count on the left
 
 }  // namespace
 
-bool HeldSoundSwitch() {
-    return IsActionHeld(Action::SwitchSound);
-}
-
-void UpdateSoundSwitch(Game& game, bool held) {
+void UpdateSoundSwitch(Game& game, bool pressed) {
     game.soundNoteTicks = std::max<int64_t>(game.soundNoteTicks - 1, 0);
-    if (!game.soundKey.Pressed(held)) {
+    if (!pressed) {
         return;
     }
     game.settings.settings.muted = !game.settings.settings.muted;

@@ -16,12 +16,9 @@ class Game;
 // How long the note stays after a switch: two seconds.
 inline constexpr int64_t soundNoteTicks = 2 * engine::TicksPerSecond;
 
-// Whether the control is held now.
-bool HeldSoundSwitch();
-
-// The switch's part of a tick, in every tick (paused or at the end screen too): switches on a
-// press, and counts the note's time down.
-void UpdateSoundSwitch(Game& game, bool held);
+// The switch's part of a tick, in every tick (paused or at the end screen too): switches when the
+// control was pressed in the tick, and counts the note's time down.
+void UpdateSoundSwitch(Game& game, bool pressed);
 
 void DrawSoundNote(const Game& game, engine::Image& screen);
 

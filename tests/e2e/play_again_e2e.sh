@@ -94,7 +94,8 @@ sleep 0.2
 pressed=$(date +%s%N)
 press space
 wait "$probe_pid" || fail "Space on the end screen started no new game"
-echo "Space on the end screen to the new game's first frame: $((($(cat "$work/again") - pressed) / 1000000)) ms"
+echo "Space on the end screen to the new game's first frame:" \
+    "$((($(cat "$work/again") - pressed) / 1000000)) ms"
 [ "$(xdotool search --name "^$game_title\$" | wc -l)" = 1 ] || fail "a second window opened"
 [ "$(grep -c "Loaded Aseprite file" "$work/game.err")" = 1 ] || fail "start-up lines logged again"
 shot "$out/second-game.png"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,6 +47,23 @@ TEST(CommandLine, TakesWatchOverlayVersionAndHelpAndRefusesEverythingElse) {
         EXPECT_EQ(line->showUsage, c.usage);
         EXPECT_EQ(line->showOverlay, c.overlay);
         EXPECT_EQ(line->showVersion, c.version);
+        EXPECT_FALSE(line->playAgain);
+    }
+}
+
+// Only as it is spelled, alone or with the others; the game without it ends at game over.
+TEST(CommandLine, TakesPlayAgain) {
+    for (const std::vector<const char*>& arguments :
+         std::vector<std::vector<const char*>>{{"--play-again"}, {"--watch", "--play-again"}}) {
+        auto line = game::ParseCommandLine(arguments);
+        ASSERT_TRUE(line) << line.error().Text();
+        EXPECT_TRUE(line->playAgain);
+    }
+    for (const char* wrong : {"--play_again", "--playagain", "--play-again=1"}) {
+        const std::vector<const char*> arguments = {wrong};
+        auto line = game::ParseCommandLine(arguments);
+        ASSERT_FALSE(line) << wrong;
+        EXPECT_EQ(line.error().Text(), std::string("unknown argument: ") + wrong);
     }
 }
 

@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/controller_state.h"
-#include "engine/keyboard.h"
-#include "engine/pointer.h"
+#include "engine/input.h"
+#include "game/best_replay.h"
 #include "game/game.h"
+#include "game/replay_ticks.h"
 #include "game/soldier.h"
 #include "orc_fixture.h"
 #include "shell_fixture.h"
@@ -162,6 +165,39 @@ TEST_F(EndScreenTest, EscQuitsOnlyAfterTheHoldOff) {
     EXPECT_EQ(tick({.keys = {Key::Escape}}), Tick::Quit);
 }
 
+// R, pressed anew after the hold-off, watches the best game once its recording is kept beside the
+// settings; with none kept it does nothing.
+TEST_F(EndScreenTest, RWatchesTheKeptBestGameOnlyAfterTheHoldOff) {
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+        std::filesystem::remove(game::bestReplayName);
+        game = shelltest::SoldierGame();
+        game->settings.path = "settings.ini";
+        game->playAgain = true;
+        if (recorded) {
+            game::StartRecording(*game);
+        }
+        ASSERT_EQ(die(3), Tick::StoodStill);
+        ASSERT_TRUE(game->endScreen.shown);
+        EXPECT_EQ(game->endScreen.bestKept, recorded);
+        EXPECT_EQ(std::filesystem::exists(game::bestReplayName), recorded);
+
+        for (int64_t t = 0; t < game::endHoldOffTicks; ++t) {
+            ASSERT_EQ(tick(t % 2 == 1 ? Held{.keys = {Key::R}} : Held{}), Tick::StoodStill);
+        }
+        ASSERT_EQ(tick({.keys = {Key::R}}), Tick::StoodStill);
+        ASSERT_TRUE(game->endScreen.shown) << "R held over the hold-off skipped it";
+        ASSERT_EQ(tick({}), Tick::StoodStill);
+        ASSERT_EQ(tick({.keys = {Key::R}}), Tick::StoodStill);
+        EXPECT_EQ(game->endScreen.shown, !recorded);
+        EXPECT_EQ(game->watchedReplay != nullptr, recorded);
+        if (recorded) {
+            EXPECT_EQ(game->recording, nullptr) << "a game watched is not the player's";
+            EXPECT_EQ(game->orcsKilled, 0);
+        }
+    }
+}
+
 TEST_F(EndScreenTest, TheNextGameShowsTheBestOfTheFirstAndTheFileKeepsIt) {
     ASSERT_EQ(die(5), Tick::StoodStill);
     EXPECT_EQ(fileText("settings.ini"), "best=5\nmuted=0\nfullscreen=0\n");
@@ -176,6 +212,34 @@ TEST_F(EndScreenTest, TheNextGameShowsTheBestOfTheFirstAndTheFileKeepsIt) {
     EXPECT_EQ(game->endScreen.best, 5);
     EXPECT_FALSE(game->endScreen.newBest);
     EXPECT_EQ(fileText("settings.ini"), "best=5\nmuted=0\nfullscreen=0\n");
+}
+
+// The end screen veils the last scene, titles it in large white letters, shows "New best!" in
+// gold only when the game beat the best, and leaves the row below its controls empty.
+TEST(EndScreenDraw, VeilsTheSceneAndShowsNewBestOnlyWhenBeaten) {
+    for (const bool newBest : {false, true}) {
+        SCOPED_TRACE(newBest ? "new best" : "not beaten");
+        auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
+        screen->Fill({128, 128, 128, 255});
+        game::EndScreen end{.shown = true, .orcsKilled = 4, .best = 9, .newBest = newBest};
+        game::DrawEndScreen(end, *screen);
+        const std::vector<uint8_t> pixels = screen->ReadPixels();
+        const auto count = [&](int top, int bottom, std::array<uint8_t, 4> colour) {
+            int n = 0;
+            for (int y = top; y < bottom; ++y) {
+                for (int x = 0; x < game::screenWidth; ++x) {
+                    const size_t at = (static_cast<size_t>(y) * game::screenWidth + x) * 4;
+                    n += std::equal(colour.begin(), colour.end(), pixels.begin() + at) ? 1 : 0;
+                }
+            }
+            return n;
+        };
+        EXPECT_EQ(count(0, 1, {48, 48, 48, 255}), game::screenWidth) << "no veil";
+        EXPECT_GT(count(400, 490, {255, 255, 255, 255}), 1000) << "no title";
+        EXPECT_EQ(count(555, 580, {255, 215, 0, 255}) > 0, newBest);
+        const int spare = game::endScreenSpareBaselineY;
+        EXPECT_EQ(count(spare - 12, spare + 3, {255, 255, 255, 255}), 0) << "the spare row is used";
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/keyboard.h"
+#include "engine/input.h"
 #include "game/best_replay.h"
 #include "game/game.h"
 #include "game/replay_ticks.h"
@@ -95,6 +95,73 @@ TEST(Replay, AWatchedRecordingMovesTheSoldierWhateverThePlayerHoldsAndEndsAfterI
     EXPECT_DOUBLE_EQ(game->positionX, -30 * game->walkSpeed);
     EXPECT_TRUE(game->facingLeft);
     EXPECT_EQ(*game->Update(), engine::Tick::GameOver);
+}
+
+// While a recording is watched, the player's pause, look inside and click still count: a paused
+// tick takes nothing from the recording, and only the soldier's three held actions are its own.
+TEST(Replay, AWatchedRecordingLeavesThePlayersPauseAndLookInsideAndTakesNoPausedTick) {
+    constexpr int recordedTicks = 40;
+    replay::Replay recording;
+    for (int i = 0; i < recordedTicks; ++i) {
+        replay::AddTick(recording, replay::HeldWalkLeft);
+    }
+    replay::Finish(recording, 0, replay::Ending::Stopped);
+
+    auto game = silentGame();
+    game->watchedReplay = std::make_unique<game::WatchedReplay>(recording);
+    const game::Controls player{.walkRight = true, .swing = true};  // all overridden
+    int ran = 0;
+    for (; ran < 10; ++ran) {
+        ASSERT_EQ(*game->UpdateWith(player), engine::Tick::GoesOn);
+    }
+    ASSERT_EQ(*game->UpdateWith({.pause = true}), engine::Tick::StoodStill);
+    ASSERT_TRUE(game->paused);
+    const bool overlayBefore = game->overlayShown;
+    ASSERT_EQ(*game->UpdateWith({.overlay = true}), engine::Tick::StoodStill);
+    EXPECT_NE(game->overlayShown, overlayBefore);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(*game->UpdateWith(player), engine::Tick::StoodStill);
+    }
+    EXPECT_DOUBLE_EQ(game->positionX, -10 * game->walkSpeed);
+    // A click plays on, and that tick runs on the recording.
+    ASSERT_EQ(*game->UpdateWith({.click = true}), engine::Tick::GoesOn);
+    EXPECT_FALSE(game->paused);
+    for (++ran; ran < recordedTicks; ++ran) {
+        ASSERT_EQ(*game->UpdateWith(player), engine::Tick::GoesOn) << "tick " << ran + 1;
+    }
+    EXPECT_DOUBLE_EQ(game->positionX, -recordedTicks * game->walkSpeed);
+    EXPECT_TRUE(game->facingLeft);
+    EXPECT_FALSE(game->isAttacking);
+    EXPECT_EQ(*game->UpdateWith(player), engine::Tick::GameOver);
+}
+
+// A recorded tick keeps the soldier's three held actions the tick used, whatever else was pressed.
+TEST(Replay, ARecordedTickKeepsTheThreeHeldActionsItUsed) {
+    const struct {
+        game::Controls controls;
+        uint8_t held;
+    } cases[] = {
+        {{}, 0},
+        {{.walkLeft = true, .overlay = true}, replay::HeldWalkLeft},
+        {{.walkRight = true, .swing = true, .sound = true},
+         replay::HeldWalkRight | replay::HeldSwing},
+        {{.walkLeft = true, .walkRight = true, .swing = true, .watchBest = true},
+         replay::HeldWalkLeft | replay::HeldWalkRight | replay::HeldSwing},
+    };
+    for (const auto& c : cases) {
+        auto game = silentGame();
+        game::StartRecording(*game);
+        ASSERT_EQ(*game->UpdateWith(c.controls), engine::Tick::GoesOn);
+        ASSERT_EQ(game->recording->runs.size(), 1u);
+        EXPECT_EQ(game->recording->runs.front().held, c.held);
+        EXPECT_EQ(game->recording->tickCount, 1u);
+        // Watched, the bits give back those three and leave the rest as the player's.
+        const game::Controls watched = game::WithHeldBits({.pause = true}, c.held);
+        EXPECT_EQ(watched, (game::Controls{.walkLeft = c.controls.walkLeft,
+                                           .walkRight = c.controls.walkRight,
+                                           .swing = c.controls.swing,
+                                           .pause = true}));
+    }
 }
 
 TEST(Replay, TheFirstDifferenceIsNamedByItsTick) {

@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "engine/audio.h"
-#include "engine/controller_state.h"
+#include "engine/input.h"
 #include "engine/image.h"
-#include "engine/keyboard.h"
 #include "game/constants.h"
 #include "game/game.h"
 #include "shell_fixture.h"

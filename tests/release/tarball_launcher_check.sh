@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The launcher at the top of the Linux tarball starts the program in its own folder, wherever the
 # folder was unpacked and however the launcher is reached (by path, through a symbolic link, from
-# another folder), and hands every argument on unchanged. A stand-in program reports what it got.
+# another folder), with --play-again (a player started it) and every argument after it unchanged.
+# A stand-in program reports what it got.
 # Usage: tarball_launcher_check.sh LAUNCHER
 set -uo pipefail
 
@@ -22,6 +23,7 @@ chmod +x "$folder/quellbrook" "$folder/bin/quellbrook"
 ln -s "$folder/quellbrook" "$work/links/quellbrook"
 
 expected="$(cd "$folder" && pwd -P)
+[--play-again]
 [--version]
 [two words]
 []"

@@ -13,8 +13,7 @@
 
 #include "common/version.h"
 #include "common/write_file_atomically.h"
-#include "engine/keyboard.h"
-#include "engine/pointer.h"
+#include "engine/input.h"
 #include "game/game.h"
 #include "game/replay_ticks.h"
 #include "game/replay_verify.h"
