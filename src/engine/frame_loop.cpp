@@ -1,7 +1,7 @@
 // One pass of the run loop: events, then as many fixed ticks as real time asks for, then one drawn
-// and shown frame. The events also switch fullscreen, plug game controllers in and out and tell
-// the game of the window's focus; after them the keyboard and the controllers are read once for
-// the frame's ticks.
+// and shown frame, or none where nothing new would be seen. The events also switch fullscreen,
+// plug game controllers in and out and tell the game of the window's focus; after them the
+// keyboard and the controllers are read once for the frame's ticks.
 #include "engine/frame_loop.h"
 
 #include <SDL.h>
@@ -24,6 +24,7 @@ namespace {
 struct FrameEvents {
     bool closing = false;
     uint64_t switchingCounts = 0;  // spent switching between the window and fullscreen
+    bool pictureLost = false;      // the window changed: what it shows must be drawn again
 };
 
 uint64_t timedFullscreenSwitch(SDL_Window* window) {
@@ -49,36 +50,101 @@ std::optional<WindowChange> windowChange(const SDL_WindowEvent& event) {
     }
 }
 
-// Handles the frame's events and sets the held keys and the controllers' states.
-quell::Result<FrameEvents> handleEvents(Playable& game, Window& window,
-                                        Controllers& controllers) {
+// Whether the event leaves the window's picture out of date or gone: a new size, a window shown
+// or uncovered, another display, or a GPU that lost what it held.
+bool losesPicture(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        return true;
+    }
+    if (event.type != SDL_WINDOWEVENT) {
+        return false;
+    }
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void handleEvent(const SDL_Event& event, Playable& game, Window& window, Controllers& controllers,
+                 FrameEvents& frame) {
+    if (event.type == SDL_QUIT) {
+        frame.closing = true;
+        return;
+    }
+    if (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0) {
+        NoteAudioDeviceRemoved(event.adevice.which);
+    }
+    if (event.type == SDL_KEYDOWN && AsksForFullscreenSwitch(event.key)) {
+        frame.switchingCounts += timedFullscreenSwitch(window.window);
+        frame.pictureLost = true;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        if (const auto change = windowChange(event.window)) {
+            game.WindowChanged(*change);
+        }
+    }
+    frame.pictureLost = frame.pictureLost || losesPicture(event);
+    controllers.Handle(event);
+}
+
+// Handles the frame's events, the one that ended a rest first, and sets the held keys and the
+// controllers' states.
+quell::Result<FrameEvents> handleEvents(FrameLoop& loop) {
     FrameEvents frame;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_QUIT) {
-            frame.closing = true;
-            return frame;
-        }
-        if (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0) {
-            NoteAudioDeviceRemoved(event.adevice.which);
-        }
-        if (event.type == SDL_KEYDOWN && AsksForFullscreenSwitch(event.key)) {
-            frame.switchingCounts += timedFullscreenSwitch(window.window);
-        }
-        if (event.type == SDL_WINDOWEVENT) {
-            if (const auto change = windowChange(event.window)) {
-                game.WindowChanged(*change);
-            }
-        }
-        controllers.Handle(event);
+    if (loop.wokenBy) {
+        event = *loop.wokenBy;
+        loop.wokenBy.reset();
+        handleEvent(event, loop.game, loop.window, loop.controllers, frame);
+    }
+    while (!frame.closing && SDL_PollEvent(&event) != 0) {
+        handleEvent(event, loop.game, loop.window, loop.controllers, frame);
+    }
+    if (frame.closing) {
+        return frame;
     }
     UpdateHeldKeys();
     UpdatePointer();
-    SetConnectedControllers(controllers.States());
+    SetConnectedControllers(loop.controllers.States());
     if (auto audio = CheckAudioOutput(); !audio) {
         return quell::Fail(audio.error());
     }
     return frame;
+}
+
+bool unseen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+// Draws and shows the frame, unless nothing new would be seen: the window is minimised or hidden,
+// or the game's still picture is on show as it was drawn. Either way the loop may rest.
+quell::Status showFrame(FrameLoop& loop, uint64_t frameStart, int ticksMovingOn) {
+    const std::optional<uint64_t> still = loop.game.StillPicture();
+    const bool hidden = unseen(loop.window.window);
+    loop.resting = hidden || (still && still == loop.stillOnShow);
+    if (loop.resting) {
+        if (hidden) {
+            loop.stillOnShow.reset();
+        }
+        // The frame rates on show stay as they were, and the count starts afresh after the rest.
+        loop.meter.Hold();
+        return {};
+    }
+    if (auto shown = DrawFrame(loop.game, loop.window, loop.screen); !shown) {
+        return shown;
+    }
+    loop.stillOnShow = still;
+    loop.meter.FrameDone(frameStart, SDL_GetPerformanceCounter(), ticksMovingOn);
+    PublishFrameRates(loop.meter.Rates());
+    return {};
 }
 
 }  // namespace
@@ -92,7 +158,7 @@ FrameLoop::FrameLoop(Playable& game, Window& window)
 
 quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     const uint64_t frameStart = SDL_GetPerformanceCounter();
-    auto events = handleEvents(loop.game, loop.window, loop.controllers);
+    auto events = handleEvents(loop);
     if (!events) {
         return quell::Fail(events.error());
     }
@@ -104,6 +170,9 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     // shows nothing meanwhile: the game pauses across it, rather than jumping ahead or
     // dropping ticks when it is back, and goes on from where the player last saw it.
     loop.lastCounted += events->switchingCounts;
+    if (events->pictureLost) {
+        loop.stillOnShow.reset();
+    }
     const uint64_t now = SDL_GetPerformanceCounter();
     int ticksMovingOn = 0;
     for (int ticks = loop.clock.TicksDue(now - loop.lastCounted); ticks > 0; --ticks) {
@@ -114,18 +183,23 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
         if (*tick == Tick::GameOver) {
             return RunEnd::GameOver;
         }
+        const bool playsOn = loop.lastTickStoodStill && *tick == Tick::GoesOn;
+        loop.lastTickStoodStill = *tick == Tick::StoodStill;
         ticksMovingOn += *tick == Tick::GoesOn ? 1 : 0;
         // A playback failure noted during a catch-up run ends the loop before the next tick.
         if (auto audio = CheckAudioOutput(); !audio) {
             return quell::Fail(audio.error());
         }
+        // The time still due was spent standing still: play goes on from here, catching up none
+        // of it, however long the loop rested.
+        if (playsOn) {
+            break;
+        }
     }
     loop.lastCounted = now;
-    if (auto shown = DrawFrame(loop.game, loop.window, loop.screen); !shown) {
+    if (auto shown = showFrame(loop, frameStart, ticksMovingOn); !shown) {
         return quell::Fail(shown.error());
     }
-    loop.meter.FrameDone(frameStart, SDL_GetPerformanceCounter(), ticksMovingOn);
-    PublishFrameRates(loop.meter.Rates());
     loop.controllerSubsystem.StartOnce();
     return std::nullopt;
 }

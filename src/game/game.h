@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,9 @@ class Game : public engine::Playable {
     PressEdge pointerPress;
     bool overlayShown = false;
     PressEdge overlayKey;
+    // Counts the changes a paused tick can make to the picture: the look inside shown or hidden,
+    // art read again. The paused picture is drawn again only when it moves on.
+    uint64_t stillPictureChanges = 0;
 
     // One tick: the look inside and the pause, then input, animation, death, orcs, in that order,
     // then the art files when they are watched. A paused tick stands still and only watches the
@@ -85,6 +89,8 @@ class Game : public engine::Playable {
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
     // Losing the focus or being minimised pauses the game (pause.h).
     void WindowChanged(engine::WindowChange change) override;
+    // Paused, the picture stands still: stillPictureChanges; playing, nothing.
+    std::optional<uint64_t> StillPicture() const override;
 
     void handlePlayerInput();
     void updatePlayerAnimation();

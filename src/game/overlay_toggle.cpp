@@ -8,6 +8,7 @@ namespace game {
 void ToggleOverlay(Game& game) {
     if (game.overlayKey.Pressed(IsActionHeld(Action::ShowOverlay))) {
         game.overlayShown = !game.overlayShown;
+        game.stillPictureChanges += 1;
     }
 }
 

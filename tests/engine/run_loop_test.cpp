@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "engine/game_loop.h"
+#include "engine/tick_clock.h"
 
 namespace {
 
@@ -27,8 +29,10 @@ class ScriptedGame : public engine::Playable {
     int draws = 0;
     std::optional<std::pair<int, int>> screenSize;
     std::vector<engine::WindowChange> windowChanges;
+    std::optional<uint64_t> still;  // what StillPicture says
 
     quell::Result<engine::Tick> Update() override { return onUpdate(++ticks); }
+    std::optional<uint64_t> StillPicture() const override { return still; }
     void WindowChanged(engine::WindowChange change) override { windowChanges.push_back(change); }
     void Draw(engine::Image& screen) override {
         ++draws;
@@ -132,6 +136,73 @@ TEST_F(RunLoopTest, TellsTheGameOfFocusAndMinimising) {
     // SDL may report the window's own focus when it opens; the pushed events come last.
     EXPECT_TRUE(std::equal(pushed.begin(), pushed.end(),
                            game.windowChanges.end() - static_cast<long>(pushed.size())));
+}
+
+// A still picture is drawn once, and again only when the game's number for it changes or the
+// window loses what it showed; meanwhile the loop rests and the ticks go on in real time.
+TEST_F(RunLoopTest, AStillPictureIsDrawnOnceAndAgainOnlyWhenItOrTheWindowChanges) {
+    ScriptedGame game;
+    std::vector<int> drawsAt(200);
+    const auto start = std::chrono::steady_clock::now();
+    game.onUpdate = [&](int tick) {
+        drawsAt[tick] = game.draws;
+        switch (tick) {
+            case 20:
+                game.still = 7;
+                break;
+            case 50:
+                game.still = 8;
+                break;
+            case 80:
+                pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+                break;
+            case 110:
+                pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+                break;
+            case 140:
+                pushWindowEvent(SDL_WINDOWEVENT_MOVED);  // shows nothing new
+                break;
+            case 170:
+                closeWindow();
+                break;
+        }
+        return game.still ? engine::Tick::StoodStill : engine::Tick::GoesOn;
+    };
+    ASSERT_TRUE(engine::RunGame(game));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The close is seen at the next frame: the resting frame's other ticks run first.
+    EXPECT_GE(game.ticks, 170);
+    EXPECT_LE(game.ticks, 170 + engine::detail::TickClock::MaxCatchUpTicks);
+    EXPECT_GE(seconds, 170.0 / 60 - 0.05) << "resting, the ticks still keep real time";
+    EXPECT_LT(seconds, 5.0);
+    // Ticks from, to, and the frames drawn between them; a resting frame runs up to 7 ticks.
+    const std::vector<std::array<int, 3>> stretches = {
+        {25, 45, 0}, {45, 75, 1}, {75, 105, 1}, {105, 135, 1}, {135, 165, 0}};
+    for (const auto& [from, to, drawn] : stretches) {
+        EXPECT_EQ(drawsAt[to] - drawsAt[from], drawn) << "from tick " << from << " to " << to;
+    }
+}
+
+// Playing on after a long rest is at once and catches nothing up: the tick that plays on is the
+// last of its frame, which is drawn; the time due beyond it was spent standing still.
+TEST_F(RunLoopTest, PlayingOnAfterARestCatchesNothingUp) {
+    ScriptedGame game;
+    game.still = 1;
+    std::vector<int> drawsAt(100);
+    game.onUpdate = [&](int tick) {
+        drawsAt[tick] = game.draws;
+        if (tick == 60) {
+            game.still.reset();
+        }
+        if (tick == 90) {
+            closeWindow();
+        }
+        return game.still ? engine::Tick::StoodStill : engine::Tick::GoesOn;
+    };
+    ASSERT_TRUE(engine::RunGame(game));
+    EXPECT_EQ(drawsAt[59], 1) << "the still picture, drawn once";
+    EXPECT_EQ(drawsAt[61], drawsAt[60] + 1) << "playing on, the next tick waits for a frame";
 }
 
 TEST_F(RunLoopTest, AnErrorFromTheGameEndsTheLoop) {
