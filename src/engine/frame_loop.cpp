@@ -125,11 +125,12 @@ bool unseen(SDL_Window* window) {
 }
 
 // Draws and shows the frame, unless nothing new would be seen: the window is minimised or hidden,
-// or the game's still picture is on show as it was drawn. Either way the loop may rest.
+// or the game's still picture is on show as it was drawn and the window has settled. Either way the
+// loop may rest.
 quell::Status showFrame(FrameLoop& loop, uint64_t frameStart, int ticksMovingOn) {
     const std::optional<uint64_t> still = loop.game.StillPicture();
     const bool hidden = unseen(loop.window.window);
-    loop.resting = hidden || (still && still == loop.stillOnShow);
+    loop.resting = hidden || (still && still == loop.stillOnShow && loop.framesToSettle == 0);
     if (loop.resting) {
         if (hidden) {
             loop.stillOnShow.reset();
@@ -142,6 +143,7 @@ quell::Status showFrame(FrameLoop& loop, uint64_t frameStart, int ticksMovingOn)
         return shown;
     }
     loop.stillOnShow = still;
+    loop.framesToSettle = std::max(loop.framesToSettle - 1, 0);
     loop.meter.FrameDone(frameStart, SDL_GetPerformanceCounter(), ticksMovingOn);
     PublishFrameRates(loop.meter.Rates());
     return {};
@@ -171,7 +173,7 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     // dropping ticks when it is back, and goes on from where the player last saw it.
     loop.lastCounted += events->switchingCounts;
     if (events->pictureLost) {
-        loop.stillOnShow.reset();
+        loop.framesToSettle = WindowSettleFrames;
     }
     const uint64_t now = SDL_GetPerformanceCounter();
     int ticksMovingOn = 0;

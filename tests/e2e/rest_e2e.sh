@@ -5,7 +5,7 @@
 #   paused and minimised each stay under 2% of one core and under a fifth of playing;
 # - the paused picture is drawn again when what it shows changes, and only then: shown again after
 #   the minimise, and after a resize back to its size, it is the paused picture pixel for pixel;
-#   at half the size it is that picture scaled; F3 shows the look inside over it and F3 again
+#   at half the size it is that picture scaled, pixel for pixel; F3 shows the look inside over it and F3 again
 #   gives the same picture back; a soldier saved while paused shows under the veil;
 # - P plays on at once: the veil goes.
 # Screenshots are left in OUTPUT_DIR.
@@ -82,36 +82,33 @@ for state in paused minimised restored; do
 done
 echo "ok: paused and minimised, the game rests"
 
-[ "$(differing "$out/paused.png" "$out/restored.png")" = 0 ] ||
-    fail "shown again after the minimise, the picture is not the paused one"
+# A busy machine may take a while to draw the picture again: each check waits for it.
+same_as_paused() { # NAME: a screenshot now that is the paused picture pixel for pixel
+    shot "$1" && [ "$(differing "$out/paused.png" "$out/$1.png")" = 0 ]
+}
+wait_until 10 same_as_paused restored || fail "shown again after the minimise, the picture is not the paused one"
 background=$(convert "$assets/background.png" -format "%[pixel:p{100,100}]" info:)
 [ "$(colour paused 100 100)" != "$background" ] || fail "paused: no veil at 100,100"
 
-# At half the size, the paused picture scaled into the smaller window (the scaling's rounding
-# may place a row or a column of pixels one off).
+# At half the size, the paused picture scaled into the smaller window, pixel for pixel: each
+# window pixel shows the second of the two screen pixels under it, both ways.
+convert "$out/paused.png" -define sample:offset=75x75 -sample 768x512 "$work/paused-half.png"
+scaled_paused() {
+    shot half && off=$(differing "$out/half.png" "$work/paused-half.png") && [ "$off" = 0 ]
+}
 xdotool windowsize "$window" 768 512
 wait_until 5 window_size_is 768x512 || fail "the window was not resized"
-sleep 1
-shot half
-convert "$out/paused.png" -sample 768x512 "$work/paused-half.png"
-off=$(differing "$out/half.png" "$work/paused-half.png")
-[ "$off" -lt $((768 * 512 / 20)) ] ||
-    fail "at half the size, $off pixels differ from the paused picture scaled"
+wait_until 10 scaled_paused || fail "at half the size, $off pixels differ from the paused picture scaled"
 xdotool windowsize "$window" 1536 1024
 wait_until 5 window_size_is 1536x1024 || fail "the window was not resized back"
-sleep 1
-shot resized
-[ "$(differing "$out/paused.png" "$out/resized.png")" = 0 ] ||
-    fail "resized back, the picture is not the paused one"
+wait_until 10 same_as_paused resized || fail "resized back, the picture is not the paused one"
 echo "ok: resized, the paused picture is drawn again at each size"
 
+has_overlay() { shot overlay && [ "$(count overlay '#FFFF00')" -ge 300 ]; }
 press F3
-shot overlay
+wait_until 10 has_overlay || fail "F3 while paused: no look inside"
 press F3
-shot overlay-off
-[ "$(count overlay '#FFFF00')" -ge 300 ] || fail "F3 while paused: no look inside"
-[ "$(differing "$out/paused.png" "$out/overlay-off.png")" = 0 ] ||
-    fail "F3 again: the picture is not the paused one"
+wait_until 10 same_as_paused overlay-off || fail "F3 again: the picture is not the paused one"
 echo "ok: F3 shows the look inside over the paused picture, and F3 again takes it away"
 
 lines=$(wc -l <"$work/game.err")
@@ -119,16 +116,15 @@ cp "$work/blue.aseprite" "$work/run/assets/Soldier.aseprite.saving"
 mv "$work/run/assets/Soldier.aseprite.saving" "$work/run/assets/Soldier.aseprite"
 has_more_lines() { [ "$(wc -l <"$work/game.err")" -gt "$lines" ]; }
 wait_until 10 has_more_lines || fail "the saved soldier was not read within 10 s"
-sleep 1
-shot saved
-[ "$(count saved "$blue")" -gt 20 ] && [ "$(count saved "$red")" = 0 ] ||
+shows_saved() { shot saved && [ "$(count saved "$blue")" -gt 20 ] && [ "$(count saved "$red")" = 0 ]; }
+wait_until 10 shows_saved ||
     fail "saved while paused, the soldier does not show (blue $(count saved "$blue"))"
 [ "$(colour saved 100 100)" = "$(colour paused 100 100)" ] || fail "saved: the veil is gone"
 echo "ok: a soldier saved while paused shows under the veil"
 
+plays_on() { shot playing && [ "$(colour playing 100 100)" = "$background" ]; }
 press p
-shot playing
-[ "$(colour playing 100 100)" = "$background" ] || fail "P: the veil is still there"
+wait_until 10 plays_on || fail "P: the veil is still there"
 echo "ok: P plays on"
 
 close_game "$window"

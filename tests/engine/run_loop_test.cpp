@@ -16,6 +16,7 @@
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "engine/game_loop.h"
+#include "engine/frame_loop.h"
 #include "engine/tick_clock.h"
 
 namespace {
@@ -142,27 +143,27 @@ TEST_F(RunLoopTest, TellsTheGameOfFocusAndMinimising) {
 // window loses what it showed; meanwhile the loop rests and the ticks go on in real time.
 TEST_F(RunLoopTest, AStillPictureIsDrawnOnceAndAgainOnlyWhenItOrTheWindowChanges) {
     ScriptedGame game;
-    std::vector<int> drawsAt(200);
+    std::vector<int> drawsAt(300);
     const auto start = std::chrono::steady_clock::now();
     game.onUpdate = [&](int tick) {
         drawsAt[tick] = game.draws;
         switch (tick) {
-            case 20:
+            case 40:
                 game.still = 7;
                 break;
-            case 50:
+            case 80:
                 game.still = 8;
                 break;
-            case 80:
+            case 110:
                 pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
                 break;
-            case 110:
+            case 170:
                 pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
                 break;
-            case 140:
+            case 230:
                 pushWindowEvent(SDL_WINDOWEVENT_MOVED);  // shows nothing new
                 break;
-            case 170:
+            case 260:
                 closeWindow();
                 break;
         }
@@ -172,13 +173,15 @@ TEST_F(RunLoopTest, AStillPictureIsDrawnOnceAndAgainOnlyWhenItOrTheWindowChanges
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The close is seen at the next frame: the resting frame's other ticks run first.
-    EXPECT_GE(game.ticks, 170);
-    EXPECT_LE(game.ticks, 170 + engine::detail::TickClock::MaxCatchUpTicks);
-    EXPECT_GE(seconds, 170.0 / 60 - 0.05) << "resting, the ticks still keep real time";
-    EXPECT_LT(seconds, 5.0);
-    // Ticks from, to, and the frames drawn between them; a resting frame runs up to 7 ticks.
+    EXPECT_GE(game.ticks, 260);
+    EXPECT_LE(game.ticks, 260 + engine::detail::TickClock::MaxCatchUpTicks);
+    EXPECT_GE(seconds, 260.0 / 60 - 0.05) << "resting, the ticks still keep real time";
+    EXPECT_LT(seconds, 8.0);
+    // Ticks from, to, and the frames drawn between them; a resting frame runs up to 7 ticks. A
+    // window change is drawn over a few frames, for drivers that show it a frame late.
+    const int settle = engine::detail::WindowSettleFrames;
     const std::vector<std::array<int, 3>> stretches = {
-        {25, 45, 0}, {45, 75, 1}, {75, 105, 1}, {105, 135, 1}, {135, 165, 0}};
+        {50, 75, 0}, {75, 105, 1}, {105, 165, settle}, {165, 225, settle}, {225, 255, 0}};
     for (const auto& [from, to, drawn] : stretches) {
         EXPECT_EQ(drawsAt[to] - drawsAt[from], drawn) << "from tick " << from << " to " << to;
     }
@@ -201,7 +204,9 @@ TEST_F(RunLoopTest, PlayingOnAfterARestCatchesNothingUp) {
         return game.still ? engine::Tick::StoodStill : engine::Tick::GoesOn;
     };
     ASSERT_TRUE(engine::RunGame(game));
-    EXPECT_EQ(drawsAt[59], 1) << "the still picture, drawn once";
+    // Drawn once, and over the frames that settle the window that has just opened; then resting.
+    EXPECT_LE(drawsAt[30], 1 + engine::detail::WindowSettleFrames);
+    EXPECT_EQ(drawsAt[59], drawsAt[30]) << "the still picture, drawn again";
     EXPECT_EQ(drawsAt[61], drawsAt[60] + 1) << "playing on, the next tick waits for a frame";
 }
 
