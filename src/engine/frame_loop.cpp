@@ -24,7 +24,8 @@ namespace {
 struct FrameEvents {
     bool closing = false;
     uint64_t switchingCounts = 0;  // spent switching between the window and fullscreen
-    bool pictureLost = false;      // the window changed: what it shows must be drawn again
+    bool pictureLost = false;      // what the window shows must be drawn again
+    bool resized = false;          // and drawn over a few frames, while the new size settles
 };
 
 uint64_t timedFullscreenSwitch(SDL_Window* window) {
@@ -50,22 +51,26 @@ std::optional<WindowChange> windowChange(const SDL_WindowEvent& event) {
     }
 }
 
-// Whether the event leaves the window's picture out of date or gone: a new size, a window shown
-// or uncovered, another display, or a GPU that lost what it held.
+// Whether the event leaves the window's picture gone: a window shown or uncovered, or a GPU that
+// lost what it held. Drawn again once.
 bool losesPicture(const SDL_Event& event) {
     if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
         return true;
     }
+    return event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                             event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                             event.window.event == SDL_WINDOWEVENT_RESTORED);
+}
+
+// Whether the window's size or display changed: drawn again over the frames that settle it.
+bool resizes(const SDL_Event& event) {
     if (event.type != SDL_WINDOWEVENT) {
         return false;
     }
     switch (event.window.event) {
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             return true;
         default:
@@ -84,7 +89,7 @@ void handleEvent(const SDL_Event& event, Playable& game, Window& window, Control
     }
     if (event.type == SDL_KEYDOWN && AsksForFullscreenSwitch(event.key)) {
         frame.switchingCounts += timedFullscreenSwitch(window.window);
-        frame.pictureLost = true;
+        frame.resized = true;
     }
     if (event.type == SDL_WINDOWEVENT) {
         if (const auto change = windowChange(event.window)) {
@@ -92,6 +97,7 @@ void handleEvent(const SDL_Event& event, Playable& game, Window& window, Control
         }
     }
     frame.pictureLost = frame.pictureLost || losesPicture(event);
+    frame.resized = frame.resized || resizes(event);
     controllers.Handle(event);
 }
 
@@ -173,6 +179,9 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     // dropping ticks when it is back, and goes on from where the player last saw it.
     loop.lastCounted += events->switchingCounts;
     if (events->pictureLost) {
+        loop.stillOnShow.reset();
+    }
+    if (events->resized) {
         loop.framesToSettle = WindowSettleFrames;
     }
     const uint64_t now = SDL_GetPerformanceCounter();

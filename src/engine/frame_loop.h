@@ -32,9 +32,9 @@ struct FrameLoop {
     std::unique_ptr<Image> screen;
     uint64_t lastCounted;  // the performance counter when ticks were last counted
     // The still picture on show (the game's number for it), nothing when the picture on show
-    // may be out of date: the game was moving, or the window was hidden since it was drawn.
+    // may be out of date: the game was moving, or the window was hidden or uncovered since.
     std::optional<uint64_t> stillOnShow;
-    // Frames still to be drawn since the window changed, still picture or not: some drivers
+    // Frames still to be drawn since the window's size changed, still picture or not: some drivers
     // (Mesa's on X11) show a window's new size only from the frame after the first one drawn at it.
     int framesToSettle = 0;
     bool lastTickStoodStill = false;
@@ -44,7 +44,7 @@ struct FrameLoop {
     std::optional<SDL_Event> wokenBy;  // the event that ended the last rest, handled first
 };
 
-// The frames drawn after a change of the window before the loop rests again: a quarter of a
+// The frames drawn after a change of the window's size before the loop rests again: a quarter of a
 // second at 60 frames a second, for a window manager that carries out a resize in steps.
 inline constexpr int WindowSettleFrames = 15;
 

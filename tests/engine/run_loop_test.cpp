@@ -15,8 +15,8 @@
 
 #include "engine/audio.h"
 #include "engine/audio_output.h"
-#include "engine/game_loop.h"
 #include "engine/frame_loop.h"
+#include "engine/game_loop.h"
 #include "engine/tick_clock.h"
 
 namespace {
@@ -130,9 +130,9 @@ TEST_F(RunLoopTest, TellsTheGameOfFocusAndMinimising) {
     };
     ASSERT_TRUE(engine::RunGame(game));
     using engine::WindowChange;
-    const std::vector<WindowChange> pushed = {
-        WindowChange::FocusLost, WindowChange::Minimised, WindowChange::Minimised,
-        WindowChange::Restored,  WindowChange::Restored,  WindowChange::FocusGained};
+    const std::vector<WindowChange> pushed = {WindowChange::FocusLost, WindowChange::Minimised,
+                                              WindowChange::Minimised, WindowChange::Restored,
+                                              WindowChange::Restored,  WindowChange::FocusGained};
     ASSERT_GE(game.windowChanges.size(), pushed.size());
     // SDL may report the window's own focus when it opens; the pushed events come last.
     EXPECT_TRUE(std::equal(pushed.begin(), pushed.end(),
@@ -178,10 +178,10 @@ TEST_F(RunLoopTest, AStillPictureIsDrawnOnceAndAgainOnlyWhenItOrTheWindowChanges
     EXPECT_GE(seconds, 260.0 / 60 - 0.05) << "resting, the ticks still keep real time";
     EXPECT_LT(seconds, 8.0);
     // Ticks from, to, and the frames drawn between them; a resting frame runs up to 7 ticks. A
-    // window change is drawn over a few frames, for drivers that show it a frame late.
+    // new size is drawn over a few frames, for drivers that show it late.
     const int settle = engine::detail::WindowSettleFrames;
     const std::vector<std::array<int, 3>> stretches = {
-        {50, 75, 0}, {75, 105, 1}, {105, 165, settle}, {165, 225, settle}, {225, 255, 0}};
+        {50, 75, 0}, {75, 105, 1}, {105, 165, 1}, {165, 225, settle}, {225, 255, 0}};
     for (const auto& [from, to, drawn] : stretches) {
         EXPECT_EQ(drawsAt[to] - drawsAt[from], drawn) << "from tick " << from << " to " << to;
     }
