@@ -1,7 +1,8 @@
 // One pass of the run loop: events, then as many fixed ticks as real time asks for, then one drawn
-// and shown frame, or none where nothing new would be seen. The events also switch fullscreen,
-// plug game controllers in and out and tell the game of the window's focus; after them the
-// keyboard and the controllers are read once for the frame's ticks.
+// and shown frame, or none where nothing new would be seen. The events also switch fullscreen, plug
+// game controllers in and out, note the player's presses and tell the game of the window's focus;
+// after them what the keyboard, the pointer and the controllers hold is read once for the frame's
+// ticks.
 #include "engine/frame_loop.h"
 
 #include <SDL.h>
@@ -10,11 +11,8 @@
 #include <optional>
 
 #include "engine/audio_output.h"
-#include "engine/controller_state.h"
 #include "engine/frame_route.h"
 #include "engine/fullscreen.h"
-#include "engine/keyboard_state.h"
-#include "engine/pointer.h"
 #include "engine/stop_request.h"
 
 namespace engine::detail {
@@ -78,7 +76,7 @@ bool resizes(const SDL_Event& event) {
     }
 }
 
-void handleEvent(const SDL_Event& event, Playable& game, Window& window, Controllers& controllers,
+void handleEvent(const SDL_Event& event, Playable& game, Window& window, InputDevices& devices,
                  FrameEvents& frame) {
     if (event.type == SDL_QUIT) {
         frame.closing = true;
@@ -98,28 +96,26 @@ void handleEvent(const SDL_Event& event, Playable& game, Window& window, Control
     }
     frame.pictureLost = frame.pictureLost || losesPicture(event);
     frame.resized = frame.resized || resizes(event);
-    controllers.Handle(event);
+    devices.Handle(event);
 }
 
-// Handles the frame's events, the one that ended a rest first, and sets the held keys and the
-// controllers' states.
+// Handles the frame's events, the one that ended a rest first, and reads the held input.
 quell::Result<FrameEvents> handleEvents(FrameLoop& loop) {
     FrameEvents frame;
     SDL_Event event;
+    loop.hadEvents = loop.wokenBy.has_value() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (loop.wokenBy) {
         event = *loop.wokenBy;
         loop.wokenBy.reset();
-        handleEvent(event, loop.game, loop.window, loop.controllers, frame);
+        handleEvent(event, loop.game, loop.window, loop.devices, frame);
     }
     while (!frame.closing && SDL_PollEvent(&event) != 0) {
-        handleEvent(event, loop.game, loop.window, loop.controllers, frame);
+        handleEvent(event, loop.game, loop.window, loop.devices, frame);
     }
     if (frame.closing) {
         return frame;
     }
-    UpdateHeldKeys();
-    UpdatePointer();
-    SetConnectedControllers(loop.controllers.States());
+    loop.devices.ReadHeld();
     if (auto audio = CheckAudioOutput(); !audio) {
         return quell::Fail(audio.error());
     }

@@ -54,7 +54,7 @@ void rest(FrameLoop& loop, double seconds, double refreshPeriod) {
 
 }  // namespace
 
-quell::Result<RunEnd> RunFrames(Playable& game, Window& window) {
+quell::Result<RunEnd> RunFrames(Playable& game, Window& window, RunEnding /*ending*/) {
     const double refreshRate = window.refreshRate > 0 ? window.refreshRate : defaultRefreshRate;
     const double shortestFrame = shortestFrameShare / refreshRate;
     FrameLoop loop(game, window);
@@ -69,7 +69,10 @@ quell::Result<RunEnd> RunFrames(Playable& game, Window& window) {
         }
         const double frameSeconds = secondsSince(frameStart);
         if (loop.resting) {
-            rest(loop, RestSeconds - frameSeconds, 1 / refreshRate);
+            // A press that came since the last tick is seen by the next one, which is then not
+            // left to wait for the end of a whole rest.
+            const double longest = loop.hadEvents ? 1.0 / TicksPerSecond : RestSeconds;
+            rest(loop, longest - frameSeconds, 1 / refreshRate);
         } else {
             sleepFor(shortestFrame - frameSeconds);
         }

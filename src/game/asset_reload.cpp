@@ -2,15 +2,30 @@
 
 #include <utility>
 
+#include "aseprite/file_kind.h"
 #include "game/asset_watch.h"
 #include "game/game.h"
 #include "game/image_loader.h"
 #include "game/startup.h"
 
 namespace game {
+namespace {
+
+// A save in progress or a file of another kind is named as what it looks like, as sprite-info
+// names it; a file that cannot be read keeps the reader's message, which names the reason.
+quell::Result<aseprite::File> loadSavedSprite(const char* path) {
+    auto file = aseprite::LoadFile(path);
+    if (file || file.error().Kind() == aseprite::ErrorReadFile) {
+        return file;
+    }
+    return quell::Fail(quell::Error(aseprite::DescribeUnparsedSprite(path, file.error()),
+                                    file.error().Kind()));
+}
+
+}  // namespace
 
 quell::Status ReloadSoldier(Game& game) {
-    auto file = aseprite::LoadFile(soldierSpritePath);
+    auto file = loadSavedSprite(soldierSpritePath);
     if (!file) {
         return quell::Fail(std::move(file.error()));
     }
@@ -37,7 +52,7 @@ quell::Status ReloadBackground(Game& game) {
 }
 
 quell::Status ReloadOrcArt(Game& game) {
-    auto file = aseprite::LoadFile(orcSpritePath);
+    auto file = loadSavedSprite(orcSpritePath);
     if (!file) {
         return quell::Fail(std::move(file.error()));
     }

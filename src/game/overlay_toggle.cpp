@@ -5,8 +5,8 @@
 
 namespace game {
 
-void ToggleOverlay(Game& game) {
-    if (game.overlayKey.Pressed(IsActionHeld(Action::ShowOverlay))) {
+void ToggleOverlay(Game& game, const Controls& controls) {
+    if (controls.overlay) {
         game.overlayShown = !game.overlayShown;
         game.stillPictureChanges += 1;
     }

@@ -4,8 +4,9 @@
 namespace game {
 
 class Game;
+struct Controls;
 
 // The look inside's part of a tick: a press of F3 shows or hides it.
-void ToggleOverlay(Game& game);
+void ToggleOverlay(Game& game, const Controls& controls);
 
 }  // namespace game

@@ -63,8 +63,8 @@ Bounds SoldierSwordBox(double positionX, bool facingLeft) {
     return sword;
 }
 
-void Game::handlePlayerInput() {
-    if (IsActionHeld(Action::Swing) && !isAttacking && playerState == PlayerStateAlive) {
+void Game::handlePlayerInput(const Controls& controls) {
+    if (controls.swing && !isAttacking && playerState == PlayerStateAlive) {
         isAttacking = true;
         currentFrame = attackFrameStart;
         frameTimer = 0;
@@ -78,12 +78,12 @@ void Game::handlePlayerInput() {
     const bool wasWalking = isWalking;
     isWalking = false;
     // Both directions may be held: left moves first, right then wins the facing.
-    if (IsActionHeld(Action::WalkLeft)) {
+    if (controls.walkLeft) {
         isWalking = true;
         facingLeft = true;
         positionX = KeepSoldierOnScreen(positionX - walkSpeed);
     }
-    if (IsActionHeld(Action::WalkRight)) {
+    if (controls.walkRight) {
         isWalking = true;
         facingLeft = false;
         positionX = KeepSoldierOnScreen(positionX + walkSpeed);

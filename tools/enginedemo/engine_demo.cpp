@@ -16,7 +16,7 @@
 #include "common/format.h"
 #include "engine/game_loop.h"
 #include "engine/image.h"
-#include "engine/keyboard.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/process_exit.h"
 #include "engine/text.h"
