@@ -72,6 +72,10 @@ void Game::WindowChanged(engine::WindowChange change) {
     PauseOnWindowChange(*this, change);
 }
 
+std::optional<uint64_t> Game::StillPicture() const {
+    return paused ? std::optional(stillPictureChanges) : std::nullopt;
+}
+
 std::pair<int, int> Game::Layout(int /*outsideWidth*/, int /*outsideHeight*/) {
     // The scene is always laid out on the same logical screen; the window only scales it.
     return {screenWidth, screenHeight};

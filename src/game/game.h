@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,9 @@ class Game : public engine::Playable {
     // on; without it, the run ends at game over.
     bool playAgain = false;
     EndScreen endScreen;
+    // Counts the changes a paused tick can make to the picture: the look inside shown or hidden,
+    // art read again. The paused picture is drawn again only when it moves on.
+    uint64_t stillPictureChanges = 0;
 
     // One tick on the player's input as the engine has it for this tick (UpdateWith).
     quell::Result<engine::Tick> Update() override;
@@ -97,6 +101,8 @@ class Game : public engine::Playable {
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
     // Losing the focus or being minimised pauses the game (pause.h).
     void WindowChanged(engine::WindowChange change) override;
+    // Paused, the picture stands still: stillPictureChanges; playing, nothing.
+    std::optional<uint64_t> StillPicture() const override;
 
     void handlePlayerInput(const Controls& controls);
     void updatePlayerAnimation();

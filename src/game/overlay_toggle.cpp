@@ -8,6 +8,7 @@ namespace game {
 void ToggleOverlay(Game& game, const Controls& controls) {
     if (controls.overlay) {
         game.overlayShown = !game.overlayShown;
+        game.stillPictureChanges += 1;
     }
 }
 

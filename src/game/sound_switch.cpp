@@ -19,10 +19,14 @@ constexpr int noteBaselineY = 30;  // level with the kill count on the left
 }  // namespace
 
 void UpdateSoundSwitch(Game& game, bool pressed) {
+    if (game.soundNoteTicks == 1) {
+        game.stillPictureChanges += 1;  // the note leaves a paused scene too
+    }
     game.soundNoteTicks = std::max<int64_t>(game.soundNoteTicks - 1, 0);
     if (!pressed) {
         return;
     }
+    game.stillPictureChanges += 1;
     game.settings.settings.muted = !game.settings.settings.muted;
     engine::MuteSound(game.settings.settings.muted);
     game.soundNoteTicks = soundNoteTicks;
