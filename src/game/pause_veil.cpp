@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/font_data.h"
 #include "engine/text.h"
 #include "game/constants.h"
 
@@ -16,15 +17,8 @@ constexpr engine::Color textColor{255, 255, 255, 255};
 constexpr std::string_view title = "Paused";
 constexpr std::string_view hint = "P, Esc or Start, or a click, to play on";
 constexpr int titleScale = 6;
-constexpr int glyphAdvance = 7;
-constexpr int glyphAscent = 11;  // rows above the baseline
-constexpr int glyphHeight = 13;
 constexpr int titleBaselineY = screenHeight / 2 - 20;
 constexpr int hintBaselineY = screenHeight / 2 + 30;
-
-int textWidth(std::string_view text) {
-    return glyphAdvance * static_cast<int>(text.size());
-}
 
 void drawVeil(engine::Image& screen) {
     auto dot = engine::Image::Blank(1, 1);
@@ -33,16 +27,16 @@ void drawVeil(engine::Image& screen) {
 }
 
 void drawTitle(engine::Image& screen) {
-    auto text = engine::Image::Blank(textWidth(title), glyphHeight);
-    engine::DrawText(*text, title, 0, glyphAscent, textColor);
-    const double width = textWidth(title) * titleScale;
-    const double top = titleBaselineY - glyphAscent * titleScale;
+    auto text = engine::Image::Blank(engine::TextWidth(title), engine::GlyphCellHeight);
+    engine::DrawText(*text, title, 0, engine::GlyphAscent, textColor);
+    const double width = engine::TextWidth(title) * titleScale;
+    const double top = titleBaselineY - engine::GlyphAscent * titleScale;
     screen.DrawImage(*text, engine::GeoM{titleScale, 0, 0, titleScale,
                                          (screenWidth - width) / 2, top});
 }
 
 void drawHint(engine::Image& screen) {
-    engine::DrawText(screen, hint, (screenWidth - textWidth(hint)) / 2, hintBaselineY, textColor);
+    engine::DrawText(screen, hint, (screenWidth - engine::TextWidth(hint)) / 2, hintBaselineY, textColor);
 }
 
 }  // namespace
