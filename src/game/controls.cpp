@@ -1,6 +1,8 @@
-// The one table of the game's controls. The face buttons are by position (south and west: A and X
-// on an Xbox pad, Cross and Square on a PlayStation pad), so the sword is under the thumb on any
-// pad.
+// The game's actions bound to keys and controller inputs: walking, the sword, pause and the look
+// inside. A click that plays a paused game on is pause.cpp's, the window's own keys (F11 and
+// Alt+Enter switch fullscreen) are the engine's, and the web page's touch controls press keys of
+// this table. The face buttons are by position (south and west: A and X on an Xbox pad, Cross and
+// Square on a PlayStation pad), so the sword is under the thumb on any pad.
 #include "game/controls.h"
 
 #include <algorithm>
