@@ -1,6 +1,6 @@
 // The player's controls: which keys (by position) and which game controller inputs walk the
-// soldier, swing his sword, pause the game and show the look inside. Keyboard and controllers work
-// together: an action is held while any of them holds it.
+// soldier, swing his sword, pause the game and show the look inside. Keyboard and controllers work together: an action is held while
+// any of them holds it.
 #pragma once
 
 #include "engine/controller_state.h"
