@@ -2,6 +2,8 @@
 // program on the game's own art (clean) and on editor-made samples (findings, exit status 1).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,8 @@ struct Seen {
     std::vector<int> frames;
     std::string where;  // the layer or tag, if any
     bool looksWrong = true;
+    std::string under = "";                // the layer covered, if any
+    std::vector<int64_t> pixels = {};      // the pixels it loses in each frame
 
     bool operator==(const Seen&) const = default;
 };
@@ -88,13 +92,20 @@ void PrintTo(const Seen& s, std::ostream* out) {
         *out << ' ' << f;
     }
     *out << " '" << s.where << "'" << (s.looksWrong ? "" : " (note)");
+    if (!s.under.empty()) {
+        *out << " over '" << s.under << "', pixels";
+        for (int64_t p : s.pixels) {
+            *out << ' ' << p;
+        }
+    }
 }
 
 std::vector<Seen> findings(const aseprite::File& file,
                            std::optional<spriteinfo::Character> character = {}) {
     std::vector<Seen> seen;
     for (const spriteinfo::Finding& f : spriteinfo::CheckSprite(file, character).findings) {
-        seen.push_back({f.kind, f.frames, f.layer.value_or(f.tag.value_or("")), f.looksWrong});
+        seen.push_back({f.kind, f.frames, f.layer.value_or(f.tag.value_or("")), f.looksWrong,
+                        f.lowerLayer.value_or(""), f.pixelsPerFrame});
     }
     return seen;
 }
@@ -196,6 +207,106 @@ INSTANTIATE_TEST_SUITE_P(
         DrawingCase{"GroupOpacityTheEditorIgnores", groupOpacity(1), {}},
         DrawingCase{"IndexedColour", indexed(), {{"indexed-colour", {}, ""}}}),
     [](const testing::TestParamInfo<DrawingCase>& info) { return info.param.name; });
+
+// ---- Cels covering the layers below ------------------------------------------------------------
+
+// A 4 x 4 block of `pixel` on layer `onLayer`, its top-left corner at (x, y).
+sw::Bytes square(uint16_t onLayer, int16_t x, int16_t y, std::array<uint8_t, 4> pixel,
+                 uint8_t opacity = 255) {
+    sw::Bytes pixels;
+    for (int i = 0; i < 16; ++i) {
+        pixels.insert(pixels.end(), pixel.begin(), pixel.end());
+    }
+    return sw::CompressedCelChunk({.layer = onLayer, .x = x, .y = y, .opacity = opacity,
+                                   .width = 4, .height = 4, .pixels = pixels});
+}
+
+constexpr std::array<uint8_t, 4> opaque{90, 60, 30, 255};
+constexpr std::array<uint8_t, 4> blue{0, 0, 200, 255};
+constexpr std::array<uint8_t, 4> clear{0, 0, 0, 0};
+
+// The standing figure on "body" in frames 0 to 2, with `cape`'s cel (layer 1) over a 4 x 4
+// square of "body" at (45, 40) in frames 0 and 2: frame 1 shows what the game draws alike.
+Sprite capeOverBody(sw::Bytes cape, sw::Bytes capeLayer = layer("cape")) {
+    Sprite sprite = figureFrames(3, {layer("body"), std::move(capeLayer)});
+    for (int frame : {0, 2}) {
+        sprite.frames[frame].chunks.push_back(cape);
+    }
+    return sprite;
+}
+
+// A cel whose top two rows are opaque and bottom two transparent: only those two rows' pixels
+// over the body count.
+sw::Bytes halfClear(int16_t x, int16_t y) {
+    sw::Bytes pixels;
+    for (int i = 0; i < 16; ++i) {
+        pixels.insert(pixels.end(), i < 8 ? opaque.begin() : clear.begin(),
+                      i < 8 ? opaque.end() : clear.end());
+    }
+    return sw::CompressedCelChunk(
+        {.layer = 1, .x = x, .y = y, .width = 4, .height = 4, .pixels = pixels});
+}
+
+Sprite indexedCover() {
+    Sprite sprite;
+    sprite.depth = 8;
+    // Index 0 is the transparent colour, which the editor leaves out and the game draws.
+    sprite.frames = {{.chunks = {layer("body"), layer("cape"),
+                                 sw::CompressedCelChunk({.x = 45, .y = 38, .width = 10,
+                                                         .height = 20, .pixels = sw::Bytes(200, 3)}),
+                                 sw::CompressedCelChunk({.layer = 1, .x = 51, .y = 50, .width = 4,
+                                                         .height = 4, .pixels = sw::Bytes(16, 0)})}}};
+    return sprite;
+}
+
+const Seen capeFinding(std::vector<int64_t> pixels) {
+    return {"covers-lower-layer", {0, 2}, "cape", true, "body", std::move(pixels)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LayerCover, Drawing,
+    testing::Values(
+        DrawingCase{"UpperCelTransparentOverLower", capeOverBody(halfClear(45, 38)),
+                    {capeFinding({8, 8})}},
+        DrawingCase{"SideBySide", capeOverBody(square(1, 41, 40, clear)), {}},
+        DrawingCase{"UpperCelOpaque", capeOverBody(square(1, 45, 40, blue)), {}},
+        DrawingCase{"TranslucentPixels", capeOverBody(square(1, 45, 40, {0, 0, 200, 128})),
+                    {capeFinding({16, 16})}},
+        DrawingCase{"CelOpacity", capeOverBody(square(1, 45, 40, opaque, 128)),
+                    {capeFinding({16, 16})}},
+        DrawingCase{"HalfOverTheFigure", capeOverBody(square(1, 53, 40, clear)),
+                    {capeFinding({8, 8})}},
+        DrawingCase{"HiddenUpperLayer", capeOverBody(square(1, 45, 40, clear), layer("cape", 0)),
+                    {{"hidden-layer", {0, 2}, "cape"}}},
+        DrawingCase{"BlendModeOverLower",
+                    capeOverBody(square(1, 45, 40, opaque), layer("cape", visible, 0, 0, 10)),
+                    {capeFinding({16, 16}), {"blend-mode", {0, 2}, "cape"}}},
+        DrawingCase{"LayerOpacityOverLower",
+                    capeOverBody(square(1, 45, 40, blue), layer("cape", visible, 0, 0, 0, 128)),
+                    {capeFinding({16, 16}), {"layer-opacity", {0, 2}, "cape"}}},
+        DrawingCase{"TransparentIndex",
+                    indexedCover(),
+                    {{"indexed-colour", {}, ""},
+                     {"covers-lower-layer", {0}, "cape", true, "body", {16}}}}),
+    [](const testing::TestParamInfo<DrawingCase>& info) { return info.param.name; });
+
+TEST(SpriteCheck, CoverFindingSaysWhatToDoAndNeverThatTheGameBlends) {
+    const auto blend = capeOverBody(square(1, 45, 40, opaque), layer("cape", visible, 0, 0, 10));
+    const auto report = spriteinfo::CheckSprite(blend.File(), std::nullopt);
+    EXPECT_TRUE(report.LooksWrong());
+    ASSERT_EQ(report.findings.size(), 2u);
+    EXPECT_EQ(report.findings[0].message,
+              "32 pixels of \"body\" that the editor shows are lost or changed: the game copies "
+              "the cels of \"cape\" over it, each pixel in place of what lies under it, "
+              "transparent and translucent ones too; merge the two layers in the editor (or "
+              "flatten them on export), or trim the cels of \"cape\" to their visible pixels");
+    EXPECT_EQ(report.findings[1].message,
+              "layer blend mode difference is ignored: the game copies its cels unmixed, their "
+              "pixels in place of what lies under them");
+    for (const auto& finding : report.findings) {
+        EXPECT_EQ(finding.message.find("blending"), std::string::npos) << finding.message;
+    }
+}
 
 // ---- Animations ---------------------------------------------------------------------------------
 
@@ -359,6 +470,28 @@ TEST_F(SpriteCheckProgram, EditorSampleGetsOneLinePerFindingAndStatusOne) {
         << json.out;
     EXPECT_NE(json.out.find(R"({"looksWrong": true, "kind": "hidden-layer", "frames": [0], )"
                             R"("layer": "Layer 0", "tag": null, )"),
+              std::string::npos)
+        << json.out;
+}
+
+// In frame 1 of this sample the editor shows "Layer 1" through the transparent pixels of "Layer 5"'s
+// cel; the game copies that cel over it.
+TEST_F(SpriteCheckProgram, CoveredLayerNamesBothLayersAndItsPixelsInTextAndJson) {
+    const std::string path =
+        fs::path(QUELL_SAMPLES_DIR) / "alpine-alpaca__asefile__layers_and_tags.aseprite";
+    const Outcome text = Run({"--check", path});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find(path + ": frame 1, layer \"Layer 5\" over layer \"Layer 1\": 21 pixels "
+                                   "of \"Layer 1\" that the editor shows are lost or changed: "),
+              std::string::npos)
+        << text.out;
+    const Outcome json = Run({"--check", "--json", path});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find(R"({"looksWrong": true, "kind": "covers-lower-layer", "frames": [1], )"
+                            R"("layer": "Layer 5", "tag": null, "message": ")"),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find(R"(", "lowerLayer": "Layer 1", "pixels": 21, "pixelsPerFrame": [21]})"),
               std::string::npos)
         << json.out;
 }

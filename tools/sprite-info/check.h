@@ -3,6 +3,7 @@
 // will see. Only the game's own rules count: nothing here judges the art itself.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct Finding {
     std::optional<std::string> layer;
     std::optional<std::string> tag;
     std::string message;
+    // A layer that covers another: the one covered, and how many of its pixels each frame loses.
+    std::optional<std::string> lowerLayer;
+    std::vector<int64_t> pixelsPerFrame;  // one count for each of `frames`
 };
 
 struct CheckReport {

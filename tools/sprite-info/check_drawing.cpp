@@ -1,13 +1,16 @@
 // What the editor shows and the game does not: the game copies compressed cels onto the canvas
-// in stored order and reads nothing else, so layer visibility, blend modes, layer and group
-// opacity, groups, z-indices, the palette and every other cel type play no part.
+// in stored order, each pixel in place of what lies under it, and reads nothing else, so layer
+// visibility, blend modes, layer and group opacity, groups, z-indices, the palette and every other
+// cel type play no part.
 #include <algorithm>
 #include <map>
 #include <utility>
 
 #include "check_rules.h"
+#include "chunk_info.h"
 #include "common/format.h"
 #include "counted.h"
+#include "layer_cover.h"
 
 namespace spriteinfo {
 namespace {
@@ -104,16 +107,23 @@ std::vector<std::pair<std::string, std::string>> layerDifferences(const SpriteLa
             "reference-layer",
             quell::Format("reference layer, left out of the editor's exports, but %s", drawn));
     }
+    // The game mixes nothing: it copies each cel's pixels in place of what lies under them.
+    const char* copied = group ? "the game copies the cels of its layers"
+                               : "the game copies its cels";
     if (layer.blendMode != BlendModeNormal) {
         differences.emplace_back(
-            "blend-mode", quell::Format("%s blend mode %s is ignored: %s with normal blending",
-                                        what, blendModeName(layer.blendMode), drawn));
+            "blend-mode",
+            quell::Format("%s blend mode %s is ignored: %s unmixed, their pixels in place of "
+                          "what lies under them",
+                          what, blendModeName(layer.blendMode), copied));
     }
     const uint32_t opacityFlag = group ? HeaderFlagGroupOpacity : HeaderFlagLayerOpacity;
     if (layer.opacity != 255 && (headerFlags & opacityFlag) != 0) {
         differences.emplace_back(
-            "layer-opacity", quell::Format("%s opacity %u%% is ignored: %s at full opacity", what,
-                                           (layer.opacity * 100 + 127) / 255, drawn));
+            "layer-opacity",
+            quell::Format("%s opacity %u%% is ignored: %s at full opacity, their pixels in place "
+                          "of what lies under them",
+                          what, (layer.opacity * 100 + 127) / 255, copied));
     }
     return differences;
 }
@@ -143,6 +153,43 @@ std::vector<Finding> layerFindings(const SpriteLayers& sprite, const std::vector
                                 .layer = sprite.layers[index].name,
                                 .message = message});
         }
+    }
+    return findings;
+}
+
+// Pixels the editor shows that the game loses, summed by pair of layers over the frames looked at.
+std::vector<Finding> coverFindings(const aseprite::File& file, const SpriteLayers& sprite,
+                                   const std::vector<int>& frames) {
+    std::vector<std::pair<LayerCover, Finding>> pairs;
+    for (int frame : frames) {
+        for (const LayerCover& cover : CoveredPixels(file, sprite, frame)) {
+            auto pair = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) {
+                return p.first.upper == cover.upper && p.first.lower == cover.lower;
+            });
+            if (pair == pairs.end()) {
+                pairs.push_back({{.upper = cover.upper, .lower = cover.lower}, {}});
+                pair = pairs.end() - 1;
+            }
+            pair->first.pixels += cover.pixels;
+            pair->second.frames.push_back(frame);
+            pair->second.pixelsPerFrame.push_back(cover.pixels);
+        }
+    }
+    std::vector<Finding> findings;
+    for (auto& [cover, finding] : pairs) {
+        const std::string upper = Quoted(LayerName(sprite, cover.upper));
+        const std::string lower = Quoted(LayerName(sprite, cover.lower));
+        finding.kind = "covers-lower-layer";
+        finding.layer = LayerName(sprite, cover.upper);
+        finding.lowerLayer = LayerName(sprite, cover.lower);
+        finding.message = quell::Format(
+            "%s of %s that the editor shows %s lost or changed: the game copies the cels of %s "
+            "over it, each pixel in place of what lies under it, transparent and translucent ones "
+            "too; merge the two layers in the editor (or flatten them on export), or trim the cels "
+            "of %s to their visible pixels",
+            Counted(cover.pixels, "pixel").c_str(), lower.c_str(), cover.pixels == 1 ? "is" : "are",
+            upper.c_str(), upper.c_str());
+        findings.push_back(std::move(finding));
     }
     return findings;
 }
@@ -185,6 +232,9 @@ void CheckDrawing(const aseprite::File& file, const SpriteLayers& sprite, CheckR
         }
     }
     perFrame.MoveInto(sprite, report.findings);
+    for (Finding& finding : coverFindings(file, sprite, frames)) {
+        report.findings.push_back(std::move(finding));
+    }
     for (Finding& finding : layerFindings(sprite, drawn, file.Header.Flags)) {
         report.findings.push_back(std::move(finding));
     }

@@ -15,7 +15,8 @@ std::string place(const Finding& finding) {
         append((finding.frames.size() == 1 ? "frame " : "frames ") + FrameRuns(finding.frames));
     }
     if (finding.layer) {
-        append("layer " + Quoted(*finding.layer));
+        append("layer " + Quoted(*finding.layer) +
+               (finding.lowerLayer ? " over layer " + Quoted(*finding.lowerLayer) : ""));
     }
     if (finding.tag) {
         append("tag " + Quoted(*finding.tag));
@@ -23,7 +24,8 @@ std::string place(const Finding& finding) {
     return where.empty() ? "file" : where;
 }
 
-std::string intList(const std::vector<int>& values) {
+template <typename Number>
+std::string intList(const std::vector<Number>& values) {
     std::string text = "[";
     for (size_t i = 0; i < values.size(); ++i) {
         text += (i > 0 ? ", " : "") + std::to_string(values[i]);
@@ -35,12 +37,27 @@ std::string optionalString(const std::optional<std::string>& text) {
     return text ? JsonString(*text) : "null";
 }
 
+// A layer covering another adds the covered layer and its pixel counts, in total and per frame.
+std::string coverJson(const Finding& finding) {
+    if (!finding.lowerLayer) {
+        return "";
+    }
+    long long total = 0;
+    for (int64_t pixels : finding.pixelsPerFrame) {
+        total += pixels;
+    }
+    return quell::Format(R"(, "lowerLayer": %s, "pixels": %lld, "pixelsPerFrame": %s)",
+                         JsonString(*finding.lowerLayer).c_str(), total,
+                         intList(finding.pixelsPerFrame).c_str());
+}
+
 std::string findingJson(const Finding& finding) {
     return quell::Format(
-        R"({"looksWrong": %s, "kind": %s, "frames": %s, "layer": %s, "tag": %s, "message": %s})",
+        R"({"looksWrong": %s, "kind": %s, "frames": %s, "layer": %s, "tag": %s, "message": %s%s})",
         finding.looksWrong ? "true" : "false", JsonString(finding.kind).c_str(),
         intList(finding.frames).c_str(), optionalString(finding.layer).c_str(),
-        optionalString(finding.tag).c_str(), JsonString(finding.message).c_str());
+        optionalString(finding.tag).c_str(), JsonString(finding.message).c_str(),
+        coverJson(finding).c_str());
 }
 
 }  // namespace

@@ -118,6 +118,39 @@ bool HiddenInEditor(const SpriteLayers& sprite, int layer) {
     return false;
 }
 
+bool ShownInEditor(const SpriteLayers& sprite, int layer) {
+    for (int at = layer; at >= 0 && at < static_cast<int>(sprite.layers.size());
+         at = sprite.layers[at].parent) {
+        if ((sprite.layers[at].flags & LayerFlagVisible) == 0 ||
+            (sprite.layers[at].flags & LayerFlagReference) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+uint8_t EditorOpacity(const SpriteLayers& sprite, int layer, uint32_t headerFlags) {
+    int opacity = 255;
+    for (int at = layer; at >= 0 && at < static_cast<int>(sprite.layers.size());
+         at = sprite.layers[at].parent) {
+        const bool group = sprite.layers[at].type == LayerTypeGroup;
+        if ((headerFlags & (group ? HeaderFlagGroupOpacity : HeaderFlagLayerOpacity)) != 0) {
+            opacity = (opacity * sprite.layers[at].opacity + 127) / 255;
+        }
+    }
+    return static_cast<uint8_t>(opacity);
+}
+
+bool BlendedInEditor(const SpriteLayers& sprite, int layer) {
+    for (int at = layer; at >= 0 && at < static_cast<int>(sprite.layers.size());
+         at = sprite.layers[at].parent) {
+        if (sprite.layers[at].blendMode != BlendModeNormal) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string LayerName(const SpriteLayers& sprite, int layer) {
     if (layer < 0 || layer >= static_cast<int>(sprite.layers.size())) {
         return "#" + std::to_string(layer);

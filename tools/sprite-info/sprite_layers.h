@@ -14,6 +14,7 @@ namespace spriteinfo {
 enum LayerType : uint16_t { LayerTypeImage = 0, LayerTypeGroup = 1, LayerTypeTilemap = 2 };
 
 inline constexpr uint16_t LayerFlagVisible = 1;
+inline constexpr uint16_t LayerFlagBackground = 8;
 inline constexpr uint16_t LayerFlagReference = 64;
 inline constexpr uint16_t BlendModeNormal = 0;
 
@@ -56,6 +57,18 @@ SpriteLayers ReadLayers(const aseprite::File& file);
 
 // Whether the editor hides the layer: it or a group around it has its eye closed.
 bool HiddenInEditor(const SpriteLayers& sprite, int layer);
+
+// Whether the editor shows the layer's pixels in its picture and exports: neither it nor a group
+// around it is hidden or a reference layer. A cel of a layer with no layer chunk counts as shown.
+bool ShownInEditor(const SpriteLayers& sprite, int layer);
+
+// The opacity the editor draws the layer's cels at: its own, where the header says layer opacity
+// is valid, times that of each group around it, where group opacity is.
+uint8_t EditorOpacity(const SpriteLayers& sprite, int layer, uint32_t headerFlags);
+
+// Whether the editor mixes the layer's pixels with those below by a blend mode other than normal,
+// its own or a group's around it.
+bool BlendedInEditor(const SpriteLayers& sprite, int layer);
 
 // The layer's name for people, or "#N" for a cel whose layer index has no layer chunk.
 std::string LayerName(const SpriteLayers& sprite, int layer);
