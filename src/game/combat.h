@@ -4,7 +4,7 @@
 
 namespace game {
 
-inline constexpr double touchDamage = 10;       // health a touching orc takes from the soldier
-inline constexpr double touchKnockback = 100;   // pixels it pushes him away from itself
+inline constexpr double touchDamage = 10;      // health a touching orc takes from the soldier
+inline constexpr double touchKnockback = 100;  // pixels it pushes him away from itself
 
 }  // namespace game

@@ -36,7 +36,8 @@ void drawTitle(engine::Image& screen) {
 }
 
 void drawHint(engine::Image& screen) {
-    engine::DrawText(screen, hint, (screenWidth - engine::TextWidth(hint)) / 2, hintBaselineY, textColor);
+    engine::DrawText(screen, hint, (screenWidth - engine::TextWidth(hint)) / 2, hintBaselineY,
+                     textColor);
 }
 
 }  // namespace

@@ -9,13 +9,13 @@ namespace game {
 
 class Game;
 
-inline constexpr double firstSpawnInterval = 9;    // seconds from the start to the first spawn
+inline constexpr double firstSpawnInterval = 9;      // seconds from the start to the first spawn
 inline constexpr double spawnIntervalFactor = 0.95;  // each spawn shortens the next wait by this
 inline constexpr double spawnIntervalFloor = 0.5;    // the shortest wait
 inline constexpr double spawnBeyondEdge = 200;       // from a screen edge to a new orc's centre
 inline constexpr double spawnDistanceX = halfScreenWidth + spawnBeyondEdge;
-inline constexpr double baseOrcSpeed = 2;          // pixels per tick with no kills yet
-inline constexpr double speedStepPerKill = 0.05;   // each kill adds this share of baseOrcSpeed
+inline constexpr double baseOrcSpeed = 2;         // pixels per tick with no kills yet
+inline constexpr double speedStepPerKill = 0.05;  // each kill adds this share of baseOrcSpeed
 
 // The spawn timer's part of a tick: spawns an orc when the interval is up.
 void FollowSpawnSchedule(Game& game);

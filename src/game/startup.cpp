@@ -10,8 +10,8 @@
 #include "game/image_loader.h"
 #include "game/soldier.h"
 #include "game/soldier_animation.h"
-#include "game/spawn_schedule.h"
 #include "game/sound.h"
+#include "game/spawn_schedule.h"
 #include "game/stoppable_wait.h"
 
 namespace game {

@@ -11,7 +11,8 @@ quell::Result<DecodedCel> parseCelChunk(std::span<const uint8_t> body, size_t by
     if (!header) {
         return quell::Fail(header.error());
     }
-    auto pixels = inflateCelStream(header->Stream, keptPixelBytes(header->Fields, bytesPerCelPixel));
+    auto pixels =
+        inflateCelStream(header->Stream, keptPixelBytes(header->Fields, bytesPerCelPixel));
     if (!pixels) {
         return quell::Fail(pixels.error());
     }

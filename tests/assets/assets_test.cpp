@@ -89,7 +89,7 @@ const std::vector<SpriteCase> spriteCases{
 
 using game::centreColumn;  // the frame's centre line lies on this column's left edge
 using game::feetRow;
-constexpr int maxReach = 15;      // the sword box reaches 15 pixels in front of the centre line
+constexpr int maxReach = 15;  // the sword box reaches 15 pixels in front of the centre line
 
 struct Extent {
     int left = game::characterCanvasSize;

@@ -110,7 +110,7 @@ TEST_F(TextTest, CharactersOutsidePrintableAsciiGetTheReplacementGlyph) {
 // The width counts characters as drawn, not bytes: a two-byte letter and a stray byte are one each.
 TEST(TextWidth, IsTheAdvanceOfEveryGlyphDrawn) {
     const std::pair<std::string, int> cases[] = {
-        {"", 0}, {"A", 7}, {"frame 16.7 ms", 91}, {"\xC3\xA9\t\x80" "A", 28}, {"\xE2\x82", 14}};
+        {"", 0}, {"A", 7}, {"frame 16.7 ms", 91}, {"\xC3\xA9\t\x80\x41", 28}, {"\xE2\x82", 14}};
     for (const auto& [text, width] : cases) {
         EXPECT_EQ(engine::TextWidth(text), width) << text;
     }
