@@ -60,6 +60,11 @@ class Arguments {
     int at_ = 0;
 };
 
+// "1 orc", "3 orcs": a count with its noun (the singular given), for the programs' reports.
+inline std::string Counted(long long count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 // For a Google Benchmark program, after the library has taken the --benchmark_* options it knows:
 // refuses whatever is left, with the usage (`ownUsage`: lines for the program's own forms).
 inline bool RefuseLeftOver(int argc, char** argv, const char* ownUsage = "") {

@@ -369,8 +369,8 @@ int main(int argc, char** argv) {
         game->Draw(*screen);
     };
 
-    std::printf("drawn on the CPU, 1536x1024, %d frames each, timed by %s; budget %.1f ms%s%s\n",
-                frames, bench::ClockName(), frameBudgetMs, overlay ? "; the overlay shown" : "",
+    std::printf("drawn on the CPU, 1536x1024, %s each, timed by %s; budget %.1f ms%s%s\n",
+                bench::Counted(frames, "frame").c_str(), bench::ClockName(), frameBudgetMs, overlay ? "; the overlay shown" : "",
                 paused ? "; paused" : "");
     measure(*game, framesPerScene, backgroundOnly);  // warm-up
     std::vector<double> allFloorSamples;

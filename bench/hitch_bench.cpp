@@ -111,9 +111,10 @@ int main(int argc, char** argv) {
         mostOrcs = std::max(mostOrcs, game.orcs.size());
     }
     std::printf(
-        "%d ticks at the spawn floor, timed by %s: %lld orcs killed, at most %zu orcs at "
-        "once\n",
-        ticks, bench::ClockName(), static_cast<long long>(game.orcsKilled), mostOrcs);
+        "%s at the spawn floor, timed by %s: %s killed, at most %s at once\n",
+        bench::Counted(ticks, "tick").c_str(), bench::ClockName(),
+        bench::Counted(game.orcsKilled, "orc").c_str(),
+        bench::Counted(static_cast<long long>(mostOrcs), "orc").c_str());
     report("Update", updates);
     report("Update+Draw", frames);
 

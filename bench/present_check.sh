@@ -4,31 +4,25 @@
 # machine without a GPU), once through SDL's software renderer and once through its OpenGL one
 # (Mesa's llvmpipe here), each forced with SDL_RENDER_DRIVER. Screenshots of the three are compared
 # pixel for pixel and kept in OUT_DIR.
+# Screenshots that show no scene (a blank window matches a blank window) fail.
 #
-# Usage: bench/present_check.sh [BUILD_DIR] [FRAMES] [OUT_DIR]   (defaults: build/release 600 build/present)
 # Needs Xvfb and ImageMagick (scripts/install-deps installs both).
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: bench/present_check.sh [BUILD_DIR] [FRAMES] [OUT_DIR]   (defaults: build/release 600 build/present)
+What showing a frame costs each way, and that every way shows the same pixels."
+script_name=present_check
+# shellcheck source=scripts/lib/cli.sh
+source "$repo/scripts/lib/cli.sh"
+take_options -- "$@"
 build=$(realpath -m -- "${1:-$repo/build/release}")
 frames=${2:-600}
 out=$(realpath -m -- "${3:-$repo/build/present}")
 bench="$build/bench/frame_bench"
 
-die() {
-    echo "present_check: $*" >&2
-    exit 1
-}
-refuse() {
-    echo "present_check: $1" >&2
-    echo "usage: bench/present_check.sh [BUILD_DIR] [FRAMES] [OUT_DIR]" >&2
-    exit 2
-}
-[ $# -le 3 ] || refuse "too many arguments"
-for arg in "$@"; do
-    [[ $arg != -* ]] || refuse "unknown option $arg"
-done
-[[ $frames =~ ^[1-9][0-9]*$ ]] || refuse "FRAMES is a whole number above 0, not \"$frames\""
+[ $# -le 3 ] || usage_error "too many arguments"
+[[ $frames =~ ^[1-9][0-9]*$ ]] || usage_error "FRAMES is a whole number above 0, not \"$frames\""
 for tool in Xvfb import compare; do
     command -v "$tool" >/dev/null || die "$tool is not installed"
 done
@@ -59,6 +53,10 @@ show() {
     [ -s "$work/$name.out" ] || die "$name: no figures after a minute"
     sleep 0.3 # a few more frames on screen
     import -window root "$out/$name.png" || die "$name: no screenshot"
+    # The scene has thousands of colours; a window that shows nothing has one or two.
+    local colours
+    colours=$(convert "$out/$name.png" -format %k info:)
+    [ "$colours" -gt 100 ] || die "$name: the screenshot shows no scene ($colours colours)"
     kill -TERM "$run_pid" 2>/dev/null
     wait "$run_pid" 2>/dev/null
     printf '%-16s %s\n' "$name" "$(cat "$work/$name.out")"

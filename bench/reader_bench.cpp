@@ -280,8 +280,15 @@ void registerCases() {
 
 // Prints the usual table, then each case as a multiple of its sprite's libdeflate floor, in CPU
 // time (steadier than wall time on a shared machine), from the medians when the run repeats.
+// Colour only on a terminal: a pipe or a file gets plain text.
+benchmark::ConsoleReporter::OutputOptions plainUnlessTerminal() {
+    return ::isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                   : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    RatioReporter() : ConsoleReporter(plainUnlessTerminal()) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) {
@@ -329,6 +336,16 @@ int loadAndComposeOnce(const char* path) {
 
 int main(int argc, char** argv) {
     constexpr const char* heapProfileUsage = "       reader_bench --load-and-compose FILE\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        // Its own form first; the library then lists its --benchmark_* options and exits.
+        std::printf("usage: reader_bench [--benchmark_...]\n%s"
+                    "  --load-and-compose FILE  load FILE, compose each frame once and exit (for a\n"
+                    "                           heap profiler)\n\n",
+                    heapProfileUsage);
+        std::fflush(stdout);
+        static char help[] = "--help";
+        argv[1] = help;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--load-and-compose") == 0) {
         if (argc != 3) {
             std::fprintf(stderr,

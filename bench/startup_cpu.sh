@@ -7,13 +7,20 @@
 #   CPU:      user + system CPU seconds over SECONDS of play (the soldier idle, orcs coming),
 #             all threads included (SDL_mixer mixes on a thread of its own);
 #   memory:   the maximum resident set of the same runs.
-# The game ends by itself when the idle soldier dies; CPU is then compared per second of run.
+# The game ends by itself when the idle soldier dies; CPU is then compared per second of run. A run
+# cut short is closed as a player closes it, by its window, so that it ends as it always does and
+# GNU time's figures stand alone; a run that measured no CPU, no memory or no window fails.
 #
-# Usage: bench/startup_cpu.sh [BUILD_DIR] [RUNS] [SECONDS] [ROUNDS]   (defaults: build/release 5 20 3)
 # Needs Xvfb, xdotool, a C compiler and libX11 headers (for the pixel probe), GNU time.
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: bench/startup_cpu.sh [BUILD_DIR] [RUNS] [SECONDS] [ROUNDS]   (defaults: build/release 5 20 3)
+Start-up, CPU per second and peak memory of the game against a minimal SDL program."
+script_name=startup_cpu
+# shellcheck source=scripts/lib/cli.sh
+source "$repo/scripts/lib/cli.sh"
+take_options -- "$@"
 build=$(realpath -m -- "${1:-$repo/build/release}")
 runs=${2:-5}
 seconds=${3:-20}
@@ -21,20 +28,10 @@ rounds=${4:-3}
 game="$build/quellbrook"
 minimal="$build/bench/minimal_sdl"
 
-die() {
-    echo "startup_cpu: $*" >&2
-    exit 1
-}
-refuse() {
-    echo "startup_cpu: $1" >&2
-    echo "usage: bench/startup_cpu.sh [BUILD_DIR] [RUNS] [SECONDS] [ROUNDS]" >&2
-    exit 2
-}
-[ $# -le 4 ] || refuse "too many arguments"
-[[ ${1:-} != -* ]] || refuse "unknown option $1"
+[ $# -le 4 ] || usage_error "too many arguments"
 for count in "$runs" "$seconds" "$rounds"; do
     [[ $count =~ ^[1-9][0-9]*$ ]] ||
-        refuse "RUNS, SECONDS and ROUNDS are whole numbers above 0, not \"$count\""
+        usage_error "RUNS, SECONDS and ROUNDS are whole numbers above 0, not \"$count\""
 done
 for tool in Xvfb xdotool cc /usr/bin/time; do
     command -v "$tool" >/dev/null || die "$tool is not installed"
@@ -42,30 +39,24 @@ done
 [ -x "$game" ] || die "no $game (cmake --preset release && cmake --build --preset release)"
 [ -x "$minimal" ] || die "no $minimal (the release preset builds it with QUELL_BENCH=ON)"
 
+# shellcheck source=scripts/lib/game.sh
+source "$repo/scripts/lib/game.sh"
 work=$(mktemp -d)
 xvfb_pid=""
 run_pid=""
-cleanup() {
-    [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_all "$work" "$run_pid" "$xvfb_pid"' EXIT
 trap 'exit 1' INT TERM HUP
 
-cc -O2 -D_POSIX_C_SOURCE=200809L -o "$work/xprobe" "$repo/tests/e2e/xprobe.c" -lX11 ||
-    die "cannot build the pixel probe"
 probe="$work/xprobe"
+build_xprobe "$probe" || die "cannot build the pixel probe"
 
 # A black root (-br), so that the window's first frame stands out.
-source "$repo/scripts/lib/xvfb.sh"
 start_xvfb "$work" -br || die "$xvfb_error"
 export DISPLAY=$xvfb_display
 export SDL_AUDIODRIVER=dummy
 
-# Both windows open centred on the 1920x1200 screen; the game's health bar covers this pixel.
-pixelX=$(((1920 - 1536) / 2 + 620)) pixelY=$(((1200 - 1024) / 2 + 970))
+# Both windows open centred, of the same size; the game's health bar covers this pixel.
+pixelX=$((window_x + 620)) pixelY=$((window_y + 970))
 
 median() {
     sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -97,20 +88,41 @@ startup_once() {
 # "cpu_seconds elapsed_seconds max_rss_kb" for a run of SECONDS (or less, if it ends itself).
 usage_run() {
     wait_for_black
-    (cd "$repo" && exec /usr/bin/time -f '%U %S %e %M' -o "$work/usage" "$@" >/dev/null 2>"$work/run.err") &
+    rm -f "$work/usage"
+    # GNU time puts a line of its own before the figures when the program ends by a signal: the
+    # figures are found by their mark.
+    (cd "$repo" && exec /usr/bin/time -f 'figures %U %S %e %M' -o "$work/usage" "$@" \
+        >/dev/null 2>"$work/run.err") &
     run_pid=$!
-    local deadline=$(($(date +%s%N) + seconds * 1000000000))
-    while [ "$(date +%s%N)" -lt "$deadline" ] && kill -0 "$run_pid" 2>/dev/null; do
-        sleep 0.1
-    done
-    # SIGTERM reaches the program (GNU time passes it on); SDL turns it into a quit.
-    local child
-    child=$(pgrep -P "$run_pid")
-    [ -n "$child" ] && kill -TERM $child 2>/dev/null
+    local launched=$SECONDS window
+    window=$(find_window_of_run) || die "no window from $*: $(cat "$work/run.err")"
+    wait_until "$((seconds - (SECONDS - launched)))" process_ended "$run_pid"
+    close_window_of "$window" "$*"
     wait "$run_pid" 2>/dev/null
     run_pid=""
-    [ -s "$work/usage" ] || die "no usage figures for $*: $(cat "$work/run.err")"
-    awk '{ printf "%.2f %.2f %d\n", $1 + $2, $3, $4 }' "$work/usage"
+    local figures
+    figures=$(awk '$1 == "figures" { printf "%.2f %.2f %d\n", $2 + $3, $4, $5 }' "$work/usage" 2>/dev/null)
+    [ -n "$figures" ] || die "no usage figures for $*: $(cat "$work/usage" "$work/run.err" 2>/dev/null)"
+    read -r cpu elapsed rss <<<"$figures"
+    awk -v v="$cpu" 'BEGIN { exit !(v > 0) }' || die "$* measured no CPU time: $figures"
+    awk -v v="$elapsed" 'BEGIN { exit !(v > 0) }' || die "$* measured no run time: $figures"
+    [ "$rss" -gt 0 ] || die "$* measured no memory: $figures"
+    echo "$figures"
+}
+
+# find_window_of_run: the id of the window that the program under GNU time opens, within 60 s.
+find_window_of_run() {
+    wait_until 10 run_child_started || return 1
+    timeout 60 xdotool search --sync --onlyvisible --pid "$run_child" 2>/dev/null | head -n 1 | grep .
+}
+run_child_started() { run_child=$(pgrep -P "$run_pid"); [ -n "$run_child" ]; }
+
+# close_window_of WINDOW NAME: closes a window still open the way a window manager does, and waits
+# up to 10 s for its program to end.
+close_window_of() {
+    process_ended "$run_pid" && return
+    "$probe" close "$1" >/dev/null 2>&1
+    wait_until 10 process_ended "$run_pid" || die "$2 did not end when its window was closed"
 }
 
 ratio() {
@@ -121,7 +133,7 @@ rate() {
 }
 
 # The two programs take turns here too, so that a busy spell of the machine falls on both.
-echo "start-up: exec to the first frame presented, median of $runs runs each (target: within 1.2x)"
+echo "start-up: exec to the first frame presented, median of $(count "$runs" run) each (target: within 1.2x)"
 floor_starts=() game_starts=()
 for _ in $(seq "$runs"); do
     floor_starts+=("$(startup_once "$minimal")")
@@ -134,7 +146,7 @@ echo "  quellbrook   ${game_ms} ms   ($(ratio "$game_ms" "$floor_ms")x the floor
 
 # Short runs on a shared machine swing from one to the next, so the two programs take turns for
 # ROUNDS rounds and the medians are compared.
-echo "CPU and peak memory over up to ${seconds} s, ${rounds} rounds taking turns (targets: CPU within 1.5x, memory within 1.3x)"
+echo "CPU and peak memory over up to ${seconds} s, $(count "$rounds" round) taking turns (targets: CPU within 1.5x, memory within 1.3x)"
 floor_rates=() game_rates=() floor_rsses=() game_rsses=()
 for round in $(seq "$rounds"); do
     read -r floor_cpu floor_s floor_rss <<<"$(usage_run "$minimal")"

@@ -1,8 +1,10 @@
 # Installing the game the way Debian lays out its games: the program in a private folder, the
-# data in /usr/share/games, a launcher in /usr/games that starts the program in its data folder
+# data in PREFIX/share/games, a launcher in PREFIX/games that starts the program in its data folder
 # (the game reads assets/ from where it starts, everywhere), and the desktop's menu entry, icons,
 # software-centre description and manual page. Also the settings CPack's DEB generator packs
-# them with (scripts/release).
+# them with (scripts/release). The prefix may be chosen when configuring or when installing
+# (cmake --install --prefix), and DESTDIR may stage it anywhere: the launcher finds the program and
+# the data from where it lies, and the menu entry names the launcher at the install's prefix.
 include(GNUInstallDirs)
 
 set(QUELL_INSTALL_PROGRAM_DIR "lib/games/quellbrook")
@@ -15,12 +17,19 @@ set(staged_dir ${PROJECT_BINARY_DIR}/packaging/linux)
 install(TARGETS quellbrook RUNTIME DESTINATION ${QUELL_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets DESTINATION ${QUELL_INSTALL_DATA_DIR})
 
-set(QUELL_PROGRAM_DIR ${CMAKE_INSTALL_PREFIX}/${QUELL_INSTALL_PROGRAM_DIR})
-set(QUELL_DATA_DIR ${CMAKE_INSTALL_PREFIX}/${QUELL_INSTALL_DATA_DIR})
+# The three folders lie under the same prefix, so the way from one to another holds for any prefix.
+file(RELATIVE_PATH QUELL_PROGRAM_FROM_LAUNCHER /prefix/${QUELL_INSTALL_LAUNCHER_DIR}
+    /prefix/${QUELL_INSTALL_PROGRAM_DIR})
+file(RELATIVE_PATH QUELL_DATA_FROM_LAUNCHER /prefix/${QUELL_INSTALL_LAUNCHER_DIR}
+    /prefix/${QUELL_INSTALL_DATA_DIR})
 configure_file(${linux_dir}/launcher.sh.in ${staged_dir}/quellbrook @ONLY)
 install(PROGRAMS ${staged_dir}/quellbrook DESTINATION ${QUELL_INSTALL_LAUNCHER_DIR})
 
-install(FILES ${linux_dir}/quellbrook.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+# The menu entry's Exec is the launcher at the prefix the install is made for, known only then.
+set(QUELL_LAUNCHER_NAME ${QUELL_INSTALL_LAUNCHER_DIR}/quellbrook)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/install_desktop_entry.cmake.in
+    ${staged_dir}/install_desktop_entry.cmake @ONLY)
+install(SCRIPT ${staged_dir}/install_desktop_entry.cmake)
 install(FILES ${linux_dir}/${QUELL_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 foreach(size 16 32 48 64 128 256)

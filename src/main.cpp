@@ -1,7 +1,6 @@
 // Quellbrook: start the game, run it until the window closes or the game is over, and exit with the
-// status the end calls for. A fatal start-up failure or an error from the run loop logs one line and
-// exits 1; a command line the game does not take prints the usage text and exits 2; SIGTERM or
-// SIGINT ends it, after the same clean-up as a closed window, by that signal.
+// status the end calls for. A command line the game does not take prints the usage text and exits
+// 2; every other end of a run goes through endRun.
 #include <cstdio>
 #include <span>
 
@@ -18,9 +17,32 @@
 
 namespace {
 
-[[noreturn]] void exitWithFatalLine(const quell::Error& error) {
-    engine::Log("%s", error.Text().c_str());
-    engine::ExitProcess(1);
+// The game once it has started; endRun closes its sound files.
+game::Game* startedGame = nullptr;
+
+// The one end of every run, whatever ended it: the game's end exits 0 at once, with the music still
+// open, so that the game-over line stays the last line written; a stop signal (SIGTERM, SIGINT)
+// ends the process by that signal after closing the sound files; a failure at start-up or in the
+// loop logs its line and exits 1; a closed window closes the sound files and returns 0 for main to
+// return, which destroys the rest.
+int endRun(const quell::Result<engine::RunEnd>& end) {
+    if (end && *end == engine::RunEnd::GameOver) {
+        engine::ExitProcess(0);
+    }
+    if (engine::StopRequested()) {
+        if (startedGame != nullptr) {
+            game::CloseSoundFiles(*startedGame);
+        }
+        engine::EndByStopSignal();
+    }
+    if (!end) {
+        engine::Log("%s", end.error().Text().c_str());
+        engine::ExitProcess(1);
+    }
+    if (startedGame != nullptr) {
+        game::CloseSoundFiles(*startedGame);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -48,27 +70,15 @@ int main(int argc, char** argv) {
     // Stamped before start-up reads the files, so that a file saved meanwhile is read again.
     auto watch = options->watchAssets ? game::StartWatchingAssets() : nullptr;
     auto started = game::StartUp();
-    if (engine::StopRequested()) {
-        engine::EndByStopSignal();
-    }
     if (!started) {
-        exitWithFatalLine(started.error());
+        return endRun(quell::Fail(started.error()));
+    }
+    if (engine::StopRequested()) {
+        return endRun(engine::RunEnd::WindowClosed);  // the stop, as if asked by closing the window
     }
     game::Game& game = **started;
     game::AttachAssetWatch(game, std::move(watch));
     game.overlayShown = options->showOverlay;
-
-    const auto run = engine::RunGame(game);
-    if (!run) {
-        exitWithFatalLine(run.error());
-    }
-    if (*run == engine::RunEnd::GameOver) {
-        // At once, with the music still open: the game-over line stays the last line written.
-        engine::ExitProcess(0);
-    }
-    game::CloseSoundFiles(game);
-    if (engine::StopRequested()) {
-        engine::EndByStopSignal();
-    }
-    return 0;
+    startedGame = &game;
+    return endRun(engine::RunGame(game, endRun));
 }

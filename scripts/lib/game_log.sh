@@ -16,6 +16,12 @@ undated_lines() {
     cat "$@" | grep -cvE "$log_date_pattern"
 }
 
+# has_lines FILE PATTERN COUNT: whether at least COUNT lines of the log file, dates stripped, match
+# the extended regular expression PATTERN (an empty one matches every line).
+has_lines() {
+    [ "$(strip_dates "$1" | grep -cE -- "$2")" -ge "$3" ]
+}
+
 # The lines a start logs, dates stripped: the soldier's five animations, then his file.
 startup_animations=(Idle Walk Attack01 Hurt Death)
 startup_file_pattern='Loaded Aseprite file: [0-9]+x[0-9]+, [0-9]+ frames, [0-9]+ bpp'

@@ -23,3 +23,6 @@ figure_box() {
     x=${x%%+*}
     echo "$w $h $((left + x)) $((top + y))"
 }
+
+# colour PICTURE X Y: the colour of one pixel, as ImageMagick writes it ("srgb(0,95,0)").
+colour() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }

@@ -22,3 +22,15 @@ wait_for_exit() {
 }
 
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# stop_all WORK_DIR PID...: for an EXIT trap: ends the processes given (empty ones are skipped),
+# waits for this shell's children and removes the scratch folder.
+stop_all() {
+    local work=$1 pid
+    shift
+    for pid; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}

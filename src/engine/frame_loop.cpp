@@ -1,7 +1,7 @@
 // One pass of the run loop: events, then as many fixed ticks as real time asks for, then one drawn
-// and shown frame. The events also switch fullscreen, plug game controllers in and out and tell
-// the game of the window's focus; after them the keyboard and the controllers are read once for
-// the frame's ticks.
+// and shown frame. The events also switch fullscreen, plug game controllers in and out, note the
+// player's presses and tell the game of the window's focus; after them what the keyboard, the
+// pointer and the controllers hold is read once for the frame's ticks.
 #include "engine/frame_loop.h"
 
 #include <SDL.h>
@@ -10,11 +10,8 @@
 #include <optional>
 
 #include "engine/audio_output.h"
-#include "engine/controller_state.h"
 #include "engine/frame_route.h"
 #include "engine/fullscreen.h"
-#include "engine/keyboard_state.h"
-#include "engine/pointer.h"
 #include "engine/stop_request.h"
 
 namespace engine::detail {
@@ -49,9 +46,8 @@ std::optional<WindowChange> windowChange(const SDL_WindowEvent& event) {
     }
 }
 
-// Handles the frame's events and sets the held keys and the controllers' states.
-quell::Result<FrameEvents> handleEvents(Playable& game, Window& window,
-                                        Controllers& controllers) {
+// Handles the frame's events and reads the held input.
+quell::Result<FrameEvents> handleEvents(Playable& game, Window& window, InputDevices& devices) {
     FrameEvents frame;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -70,11 +66,9 @@ quell::Result<FrameEvents> handleEvents(Playable& game, Window& window,
                 game.WindowChanged(*change);
             }
         }
-        controllers.Handle(event);
+        devices.Handle(event);
     }
-    UpdateHeldKeys();
-    UpdatePointer();
-    SetConnectedControllers(controllers.States());
+    devices.ReadHeld();
     if (auto audio = CheckAudioOutput(); !audio) {
         return quell::Fail(audio.error());
     }
@@ -92,7 +86,7 @@ FrameLoop::FrameLoop(Playable& game, Window& window)
 
 quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     const uint64_t frameStart = SDL_GetPerformanceCounter();
-    auto events = handleEvents(loop.game, loop.window, loop.controllers);
+    auto events = handleEvents(loop.game, loop.window, loop.devices);
     if (!events) {
         return quell::Fail(events.error());
     }

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "common/error.h"
-#include "engine/controllers.h"
-#include "engine/frame_meter.h"
+#include "engine/frame_rates.h"
 #include "engine/game_loop.h"
 #include "engine/image.h"
+#include "engine/input_devices.h"
 #include "engine/tick_clock.h"
 #include "engine/window.h"
 
@@ -23,8 +23,8 @@ struct FrameLoop {
 
     Playable& game;
     Window& window;
-    ControllerSubsystem controllerSubsystem;  // before the controllers, which close first
-    Controllers controllers;
+    ControllerSubsystem controllerSubsystem;  // before the devices, whose controllers close first
+    InputDevices devices;
     TickClock clock;
     FrameMeter meter;
     std::unique_ptr<Image> screen;
@@ -37,8 +37,8 @@ struct FrameLoop {
 quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop);
 
 // Runs frames until the window is closed or the game is over (which of the two), or until a tick
-// or the platform fails (that error). One definition per platform: run_frames_desktop.cpp,
-// run_frames_browser.cpp.
-quell::Result<RunEnd> RunFrames(Playable& game, Window& window);
+// or the platform fails (that error); where the loop never returns, hands the end to `ending`
+// (game_loop.h). One definition per platform: run_frames_desktop.cpp, run_frames_browser.cpp.
+quell::Result<RunEnd> RunFrames(Playable& game, Window& window, RunEnding ending);
 
 }  // namespace engine::detail

@@ -1,6 +1,10 @@
 // How the run loop keeps up, for the game's look inside: measured by the loop with the wall clock,
-// so that the game's ticks need none. Each figure covers the last whole second of frames.
+// so that the game's ticks need none. Each figure covers the last whole second of frames. The
+// loop feeds the meter each frame's counter readings and publishes what it makes of them for the
+// game to read. No SDL here.
 #pragma once
+
+#include <cstdint>
 
 namespace engine {
 
@@ -14,3 +18,31 @@ struct FrameRates {
 FrameRates RecentFrameRates();
 
 }  // namespace engine
+
+namespace engine::detail {
+
+// What RecentFrameRates returns from now on.
+void PublishFrameRates(const FrameRates& rates);
+
+// Counts frames and ticks and sums the frames' own time, from the high-resolution counter's
+// readings, and turns them into rates once a second has gone by.
+class FrameMeter {
+  public:
+    explicit FrameMeter(uint64_t countsPerSecond);
+
+    // A frame that started at `start` and was presented at `end`, in which `ticks` ticks moved
+    // the game on.
+    void FrameDone(uint64_t start, uint64_t end, int ticks);
+    const FrameRates& Rates() const { return rates_; }
+
+  private:
+    uint64_t countsPerSecond_;
+    bool started_ = false;
+    uint64_t secondStart_ = 0;
+    uint64_t busyCounts_ = 0;
+    int64_t frames_ = 0;
+    int64_t ticks_ = 0;
+    FrameRates rates_;
+};
+
+}  // namespace engine::detail

@@ -1,4 +1,4 @@
-// The ways a frame reaches the screen, each one small function, and the one place that picks one.
+// The ways a frame reaches the screen, each one small function, and the choice among them.
 // Every way shows the same pixels: the logical screen, letterboxed with black bars, scaled with
 // nearest-neighbour sampling.
 #include "engine/frame_route.h"
@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "common/format.h"
 #include "engine/picture.h"
@@ -43,12 +42,18 @@ bool minimised(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-// Draws the frame straight into the window's own pixels and shows them; nothing, with nothing
-// drawn, when SDL does not lend them.
-std::optional<quell::Status> drawIntoWindowPixels(Playable& game, Window& window, Size size) {
+// The window's pixels, locked for writing: ChooseFrameRoute picks a route that writes them only
+// where SDL lends them.
+SDL_Surface* lockedWindowPixels(Window& window) {
     SDL_Surface* surface = SDL_GetWindowSurface(window.window);
-    if (surface == nullptr || SDL_LockSurface(surface) != 0) {
-        return std::nullopt;
+    return surface != nullptr && SDL_LockSurface(surface) == 0 ? surface : nullptr;
+}
+
+// Draws the frame straight into the window's own pixels and shows them.
+quell::Status drawIntoWindowPixels(Playable& game, Window& window, Size size) {
+    SDL_Surface* surface = lockedWindowPixels(window);
+    if (surface == nullptr) {
+        return showFailed();
     }
     {
         const PixelView view{static_cast<uint8_t*>(surface->pixels), size.width, size.height};
@@ -84,12 +89,11 @@ quell::Status blitScaled(Window& window, Picture& screen) {
     return copied ? updateWindowSurface(window) : showFailed();
 }
 
-// Copies the screen row by row into window pixels of its size and layout; by SDL's blit where
-// SDL does not lend them.
+// Copies the screen row by row into window pixels of its size and layout.
 quell::Status copyRows(Window& window, Picture& screen) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window.window);
-    if (surface == nullptr || SDL_LockSurface(surface) != 0) {
-        return blitScaled(window, screen);
+    SDL_Surface* surface = lockedWindowPixels(window);
+    if (surface == nullptr) {
+        return showFailed();
     }
     const size_t rowBytes = static_cast<size_t>(screen.Width()) * BytesPerPixel;
     for (int y = 0; y < screen.Height(); ++y) {
@@ -154,39 +158,60 @@ quell::Status showScreen(Window& window, FrameRoute route, Image& screen) {
     switch (route) {
         case FrameRoute::Texture:
             return presentTexture(window, pixels);
-        case FrameRoute::WindowPixels:
+        case FrameRoute::WindowPixels:  // a finished screen is copied where a frame is drawn
         case FrameRoute::RowCopy:
             return copyRows(window, pixels);
-        default:
+        case FrameRoute::ScaledBlit:
             return blitScaled(window, pixels);
+        case FrameRoute::Hidden:
+            break;
     }
+    return {};
 }
 
 }  // namespace
 
-FrameRoute ChooseFrameRoute(Window& window, Size screen) {
-    if (minimised(window.window)) {
+WindowAbilities AbilitiesOf(Window& window) {
+    WindowAbilities can{.minimised = minimised(window.window),
+                        .renderer = window.renderer != nullptr};
+    if (can.minimised || can.renderer) {
+        return can;  // the window's pixels are not asked for: some drivers have none then
+    }
+    SDL_Surface* surface = lockedWindowPixels(window);
+    if (surface == nullptr) {
+        return can;
+    }
+    SDL_UnlockSurface(surface);
+    can.pixels = true;
+    can.pixelsSize = {surface->w, surface->h};
+    can.engineLayout = inEngineLayout(surface);
+    can.pitch = surface->pitch;
+    return can;
+}
+
+FrameRoute ChooseFrameRoute(const WindowAbilities& window, Size screen) {
+    if (window.minimised) {
         return FrameRoute::Hidden;
     }
-    if (window.renderer != nullptr) {
+    if (window.renderer) {
         return FrameRoute::Texture;
     }
-    const SDL_Surface* surface = SDL_GetWindowSurface(window.window);
-    if (surface == nullptr || surface->w != screen.width || surface->h != screen.height ||
-        !inEngineLayout(surface)) {
+    if (!window.pixels || window.pixelsSize != screen || !window.engineLayout) {
         return FrameRoute::ScaledBlit;
     }
-    return surface->pitch == screen.width * BytesPerPixel ? FrameRoute::WindowPixels
-                                                          : FrameRoute::RowCopy;
+    return window.pitch == screen.width * BytesPerPixel ? FrameRoute::WindowPixels
+                                                        : FrameRoute::RowCopy;
+}
+
+FrameRoute ChooseFrameRoute(Window& window, Size screen) {
+    return ChooseFrameRoute(AbilitiesOf(window), screen);
 }
 
 quell::Status DrawFrame(Playable& game, Window& window, std::unique_ptr<Image>& screen) {
     const Size size = logicalSize(game, window.window);
     const FrameRoute route = ChooseFrameRoute(window, size);
     if (route == FrameRoute::WindowPixels) {
-        if (auto shown = drawIntoWindowPixels(game, window, size)) {
-            return *shown;
-        }
+        return drawIntoWindowPixels(game, window, size);
     }
     if (!screen || screen->Width() != size.width || screen->Height() != size.height) {
         screen = Image::Blank(size.width, size.height);

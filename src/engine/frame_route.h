@@ -1,5 +1,6 @@
-// How a frame reaches the screen. ChooseFrameRoute is the one place that decides it, each frame,
-// from the window as it is now; each way is one small function in frame_route.cpp.
+// How a frame reaches the screen. ChooseFrameRoute decides it, each frame, from what the window
+// can do now, fallbacks included; the drawing then follows the route it is given. Each way is one
+// small function in frame_route.cpp.
 #pragma once
 
 #include <memory>
@@ -16,12 +17,24 @@ enum class FrameRoute {
     WindowPixels,  // no GPU renderer, window pixels of the screen's size and layout, rows back to
                    // back: drawn straight into them, shown with no copy
     RowCopy,       // the same but with padded rows: drawn on the screen, copied row by row
-    ScaledBlit,    // no GPU renderer, window pixels of another size or layout: drawn on the
-                   // screen, scaled into their letterbox by SDL's blit
+    ScaledBlit,    // no GPU renderer, window pixels of another size or layout, or pixels SDL does
+                   // not lend: drawn on the screen, scaled into their letterbox by SDL's blit
     Texture,       // a GPU renderer: drawn on the screen, copied once into a streaming texture that
                    // the GPU scales into the letterbox
 };
 
+// What the window can take a frame by, now.
+struct WindowAbilities {
+    bool minimised = false;
+    bool renderer = false;      // a GPU renderer
+    bool pixels = false;        // window pixels that SDL lends to be written
+    Size pixelsSize;            // theirs, when lent
+    bool engineLayout = false;  // four bytes a pixel in the engine's order
+    int pitch = 0;              // bytes from one row to the next
+};
+
+WindowAbilities AbilitiesOf(Window& window);
+FrameRoute ChooseFrameRoute(const WindowAbilities& window, Size screen);
 FrameRoute ChooseFrameRoute(Window& window, Size screen);
 
 // Draws the game's frame on the logical screen (`screen` is kept from frame to frame for the ways

@@ -38,8 +38,15 @@ class Playable {
 void SetWindowSize(int width, int height);
 void SetWindowTitle(const std::string& title);
 
+// Decides what follows the end of a run (the clean-up and the exit status) and ends the process,
+// or returns the exit status for main to return with after its own clean-up.
+using RunEnding = int (*)(const quell::Result<RunEnd>& end);
+
 // Opens the window and runs until it is closed or the game is over (which of the two), or until
-// the game or the platform fails (that error). The window is closed before it returns.
-quell::Result<RunEnd> RunGame(Playable& game);
+// the game or the platform fails (that error). The window is closed before it returns. Where the
+// platform's loop never returns (a browser's page), the end is handed to `ending` instead, and the
+// process ends with the status it returns; without one, a failure's line is logged and the status
+// is 1, the game's end 0.
+quell::Result<RunEnd> RunGame(Playable& game, RunEnding ending = nullptr);
 
 }  // namespace engine

@@ -23,7 +23,7 @@ double secondsSince(uint64_t start) {
 
 }  // namespace
 
-quell::Result<RunEnd> RunFrames(Playable& game, Window& window) {
+quell::Result<RunEnd> RunFrames(Playable& game, Window& window, RunEnding /*ending*/) {
     const double refreshRate = window.refreshRate > 0 ? window.refreshRate : defaultRefreshRate;
     const double shortestFrame = shortestFrameShare / refreshRate;
     FrameLoop loop(game, window);

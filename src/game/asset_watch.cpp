@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "aseprite/file_kind.h"
 #include "engine/log.h"
 #include "game/game.h"
 #include "game/image_loader.h"
@@ -16,9 +17,15 @@
 namespace game {
 namespace {
 
-// A sprite file that reads and whose frame 0 composes, as start-up requires of it.
+// A sprite file that reads and whose frame 0 composes, as start-up requires of it. A save in
+// progress or a file of another kind is named as what it looks like, as sprite-info names it; a
+// file that cannot be read keeps the reader's message, which names the reason.
 quell::Result<aseprite::File> loadUsableSprite(const char* path) {
     auto file = aseprite::LoadFile(path);
+    if (!file && file.error().Kind() != aseprite::ErrorReadFile) {
+        return quell::Fail(quell::Error(aseprite::DescribeUnparsedSprite(path, file.error()),
+                                        file.error().Kind()));
+    }
     if (!file) {
         return file;
     }

@@ -15,7 +15,7 @@ inline constexpr const char* usageText =
     "  --overlay  start with the look inside shown (F3 shows and hides it): the boxes the game\n"
     "             collides, each character's animation and frame, frame time and rates\n"
     "  --version  print the game's version\n"
-    "  --help     show this text\n";
+    "  --help, -h show this text\n";
 
 // Exit status for a command line the game does not take.
 inline constexpr int usageExitStatus = 2;

@@ -1,14 +1,10 @@
-// The game's actions bound to keys and controller inputs: walking, the sword, pause and the look
-// inside. A click that plays a paused game on is pause.cpp's, the window's own keys (F11 and
-// Alt+Enter switch fullscreen) are the engine's, and the web page's touch controls press keys of
-// this table. The face buttons are by position (south and west: A and X on an Xbox pad, Cross and
-// Square on a PlayStation pad), so the sword is under the thumb on any pad.
+// The table of the game's controls; F11 and Alt+Enter, which switch the window to fullscreen,
+// are the engine's. The face buttons are by position (south and west: A and X on an Xbox pad,
+// Cross and Square on a PlayStation pad), so the sword is under the thumb on any pad.
 #include "game/controls.h"
 
 #include <algorithm>
 #include <vector>
-
-#include "engine/keyboard.h"
 
 namespace game {
 namespace {
@@ -63,13 +59,24 @@ bool ControllerHolds(const engine::ControllerState& controller, Action action) {
                        [&](StickPush push) { return pushed(controller, push); });
 }
 
-bool IsActionHeld(Action action) {
+bool ActionHeld(const engine::Input& input, Action action) {
     const Binding& binding = bindingOf(action);
-    const auto controllers = engine::ConnectedControllers();
-    return std::any_of(binding.keys.begin(), binding.keys.end(), engine::IsKeyPressed) ||
-           std::any_of(controllers.begin(), controllers.end(), [action](const auto& controller) {
-               return ControllerHolds(controller, action);
-           });
+    return std::any_of(binding.keys.begin(), binding.keys.end(),
+                       [&](Key key) { return input.KeyDown(key); }) ||
+           std::any_of(
+               input.controllers.begin(), input.controllers.end(),
+               [action](const auto& controller) { return ControllerHolds(controller, action); });
+}
+
+Controls ReadControls(const engine::Input& input, HeldAtLastTick& last) {
+    return {
+        .walkLeft = ActionHeld(input, Action::WalkLeft),
+        .walkRight = ActionHeld(input, Action::WalkRight),
+        .swing = ActionHeld(input, Action::Swing),
+        .pause = last.pause.Pressed(ActionHeld(input, Action::Pause)),
+        .overlay = last.overlay.Pressed(ActionHeld(input, Action::ShowOverlay)),
+        .click = last.click.Pressed(input.pointer),
+    };
 }
 
 }  // namespace game

@@ -1,9 +1,11 @@
 // The player's controls: which keys (by position) and which game controller inputs walk the
-// soldier, swing his sword, pause the game and show the look inside. Keyboard and controllers work together: an action is held while
-// any of them holds it.
+// soldier, swing his sword, pause the game and show the look inside. Keyboard and controllers work
+// together: an action is held while any of them holds it. A tick reads them once, as one plain
+// record (Controls), and the soldier, the pause and the look inside act on that record alone.
 #pragma once
 
-#include "engine/controller_state.h"
+#include "engine/input.h"
+#include "game/press_edge.h"
 
 namespace game {
 
@@ -13,8 +15,33 @@ enum class Action { WalkLeft, WalkRight, Swing, Pause, ShowOverlay };
 // its travel, beyond the drift of a worn stick at rest (XInput's own dead zone is 7849).
 inline constexpr int StickDeadZone = 8000;
 
-// Whether the player holds the action now, on the keyboard or on any connected controller.
-bool IsActionHeld(Action action);
+// What the player does in one tick.
+struct Controls {
+    // Held in the tick: held now, or pressed since the last tick even if let go already.
+    bool walkLeft = false;
+    bool walkRight = false;
+    bool swing = false;
+    // Pressed in the tick: once per press, however long the control is held after it.
+    bool pause = false;    // P, Esc or a controller's Start
+    bool overlay = false;  // F3
+    bool click = false;    // a click or a tap on the scene
+
+    bool operator==(const Controls&) const = default;
+};
+
+// What the controls that press once were at the last tick.
+struct HeldAtLastTick {
+    PressEdge pause;
+    PressEdge overlay;
+    PressEdge click;
+};
+
+// The tick's controls from the tick's input; `last` is updated for the next tick. Every control
+// is followed in every tick, so that one held across a press of another presses nothing then.
+Controls ReadControls(const engine::Input& input, HeldAtLastTick& last);
+
+// Whether the input holds the action, on the keyboard or on any connected controller.
+bool ActionHeld(const engine::Input& input, Action action);
 
 // Whether this one controller holds the action.
 bool ControllerHolds(const engine::ControllerState& controller, Action action);

@@ -11,15 +11,19 @@ Game::Game() = default;
 Game::~Game() = default;
 
 quell::Result<engine::Tick> Game::Update() {
-    ToggleOverlay(*this);  // F3 shows or hides the look inside, paused or not
-    if (UpdatePause(*this, HeldPauseControls())) {  // P, Esc or Start; a click plays on
+    return UpdateWith(ReadControls(engine::TakeTickInput(), heldAtLastTick));
+}
+
+quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
+    ToggleOverlay(*this, controls);      // F3 shows or hides the look inside, paused or not
+    if (UpdatePause(*this, controls)) {  // P, Esc or Start; a click plays on
         if (assetWatch) {
             WatchAssets(*this);  // a saved file still shows in the paused scene
         }
         return engine::Tick::StoodStill;
     }
-    handlePlayerInput();      // the sword and walking, as controls.cpp binds them
-    updatePlayerAnimation();  // the next frame every 0.1 s; ends attacks and the hurt animation
+    handlePlayerInput(controls);  // the sword and walking, as controls.cpp binds them
+    updatePlayerAnimation();      // the next frame every 0.1 s; ends attacks and the hurt animation
     if (updatePlayerDeath() == engine::Tick::GameOver) {  // the dying soldier's flashing
         return engine::Tick::GameOver;                    // the game-over line is the last
     }

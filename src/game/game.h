@@ -13,9 +13,9 @@
 #include "engine/game_loop.h"
 #include "engine/image.h"
 #include "game/constants.h"
+#include "game/controls.h"
 #include "game/orc.h"
 #include "game/pause.h"
-#include "game/press_edge.h"
 
 namespace game {
 
@@ -71,22 +71,23 @@ class Game : public engine::Playable {
     // that runs does.
     bool paused = false;
     WindowPause windowPause;
-    PressEdge pauseKey;
-    PressEdge pointerPress;
     bool overlayShown = false;
-    PressEdge overlayKey;
+    // The controls that press once, as they were at the last tick.
+    HeldAtLastTick heldAtLastTick;
 
-    // One tick: the look inside and the pause, then input, animation, death, orcs, in that order,
-    // then the art files when they are watched. A paused tick stands still and only watches the
-    // art files; a tick in which the death sequence ends the game stops after the death step.
-    // Never fails.
+    // One tick on the player's input as the engine has it for this tick (UpdateWith).
     quell::Result<engine::Tick> Update() override;
+    // One tick on these controls: the look inside and the pause, then input, animation, death,
+    // orcs, in that order, then the art files when they are watched. A paused tick stands still
+    // and only watches the art files; a tick in which the death sequence ends the game stops after
+    // the death step. Never fails.
+    quell::Result<engine::Tick> UpdateWith(const Controls& controls);
     void Draw(engine::Image& screen) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
     // Losing the focus or being minimised pauses the game (pause.h).
     void WindowChanged(engine::WindowChange change) override;
 
-    void handlePlayerInput();
+    void handlePlayerInput(const Controls& controls);
     void updatePlayerAnimation();
     // Replaces soldierSprite with the picture of currentFrame; keeps it when that cannot be made.
     void composeSoldierFrame();

@@ -99,7 +99,8 @@ void drawFigures(const Game& game, const engine::FrameRates& rates, engine::Imag
         quell::Format("frame %.1f ms", rates.frameMilliseconds),
         quell::Format("%d ticks/s", rates.ticksPerSecond),
         quell::Format("%d frames/s", rates.framesPerSecond),
-        quell::Format("%zu %s", game.orcs.size(), game.orcs.size() == 1 ? "orc" : "orcs"),
+        quell::Format("%u %s", static_cast<unsigned>(game.orcs.size()),
+                      game.orcs.size() == 1 ? "orc" : "orcs"),
     };
     int baseline = figuresFirstBaseline;
     for (const std::string& line : lines) {
@@ -111,8 +112,8 @@ void drawFigures(const Game& game, const engine::FrameRates& rates, engine::Imag
 
 }  // namespace
 
-void ToggleOverlay(Game& game) {
-    if (game.overlayKey.Pressed(IsActionHeld(Action::ShowOverlay))) {
+void ToggleOverlay(Game& game, const Controls& controls) {
+    if (controls.overlay) {
         game.overlayShown = !game.overlayShown;
     }
 }

@@ -10,9 +10,10 @@
 namespace game {
 
 class Game;
+struct Controls;
 
 // The look inside's part of a tick, paused or not: a press of F3 shows or hides it.
-void ToggleOverlay(Game& game);
+void ToggleOverlay(Game& game, const Controls& controls);
 
 // One-pixel outlines of the soldier's body box, of his sword's box while a stroke is live and of
 // each orc's box; beside each, its animation tag and frame; at the top right the loop's frame time,

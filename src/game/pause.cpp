@@ -1,27 +1,18 @@
 #include "game/pause.h"
 
-#include "engine/pointer.h"
 #include "game/controls.h"
 #include "game/game.h"
 
 namespace game {
 
-PauseControls HeldPauseControls() {
-    return {.pauseKey = IsActionHeld(Action::Pause), .pointer = engine::IsPointerPressed()};
-}
-
-bool UpdatePause(Game& game, const PauseControls& held) {
+bool UpdatePause(Game& game, const Controls& controls) {
     if (game.windowPause.focusLost || game.windowPause.hidden) {
         PauseGame(game);
     }
     game.windowPause = {};
-    // Both edges are followed in every tick, so that a control held across a change presses
-    // nothing when the other one comes.
-    const bool keyPressed = game.pauseKey.Pressed(held.pauseKey);
-    const bool pointerPressed = game.pointerPress.Pressed(held.pointer);
-    if (keyPressed) {
+    if (controls.pause) {
         game.paused ? PlayOn(game) : PauseGame(game);
-    } else if (pointerPressed && game.paused) {
+    } else if (controls.click && game.paused) {
         PlayOn(game);
     }
     return game.paused;

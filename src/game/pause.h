@@ -19,17 +19,11 @@ struct WindowPause {
     bool hidden = false;
 };
 
-// The controls that pause and play on, as held in this tick.
-struct PauseControls {
-    bool pauseKey = false;  // P, Esc or Start
-    bool pointer = false;   // a click or a touch on the scene
-};
+struct Controls;
 
-// The player's controls as they are held now.
-PauseControls HeldPauseControls();
-
-// The pause's part of a tick, before anything moves; true when the game stands still in it.
-bool UpdatePause(Game& game, const PauseControls& held);
+// The pause's part of a tick, before anything moves: a press of P, Esc or Start pauses or plays
+// on, a click plays on. True when the game stands still in the tick.
+bool UpdatePause(Game& game, const Controls& controls);
 
 // What the window's changes do: losing the focus or being minimised (or hidden) pauses at the next
 // tick, unless the window has the focus or is shown again by then; nothing plays on.

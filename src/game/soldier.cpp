@@ -73,8 +73,8 @@ void StartSwing(Game& game) {
     }
 }
 
-void Game::handlePlayerInput() {
-    if (IsActionHeld(Action::Swing)) {
+void Game::handlePlayerInput(const Controls& controls) {
+    if (controls.swing) {
         StartSwing(*this);
     }
     // No walking or turning during a stroke (the one just started included), when hurt or dying.
@@ -85,12 +85,12 @@ void Game::handlePlayerInput() {
     const bool wasWalking = isWalking;
     isWalking = false;
     // Both directions may be held: left moves first, right then wins the facing.
-    if (IsActionHeld(Action::WalkLeft)) {
+    if (controls.walkLeft) {
         isWalking = true;
         facingLeft = true;
         positionX = KeepSoldierOnScreen(positionX - walkSpeed);
     }
-    if (IsActionHeld(Action::WalkRight)) {
+    if (controls.walkRight) {
         isWalking = true;
         facingLeft = false;
         positionX = KeepSoldierOnScreen(positionX + walkSpeed);

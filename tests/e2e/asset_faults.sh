@@ -245,16 +245,12 @@ cat "$work"/rows/*
 failures=$((failures + $(cat "$work"/rows/* | grep -c '^FAIL: ')))
 
 # --- The running games.
-has_lines() { # FILE PATTERN COUNT: whether COUNT lines match PATTERN
-    [ "$(strip_dates "$1" | grep -cE "$2")" -ge "$3" ]
-}
 failed_spawn='^Failed to create new orc: '
-still_runs() { kill -0 "$1" 2>/dev/null; }
 
 # Damaged while he fights: two timed spawns (about 9 and 18 s of play) fail and the game goes on.
 if wait_until 90 has_lines "$work/damaged/err" "$failed_spawn" 2; then
     xdotool keyup space
-    still_runs "$damaged_pid" || note_failure "the game with the damaged orc file ended by itself"
+    ! process_ended "$damaged_pid" || note_failure "the game with the damaged orc file ended by itself"
     "$probe" close "$damaged_window" || note_failure "could not send WM_DELETE_WINDOW"
 else
     note_failure "the damaged orc file did not give two failed spawns in 90 s"
@@ -291,7 +287,7 @@ count=${#lines[@]}
 running_pids=()
 
 if [ "$failures" != 0 ]; then
-    echo "$failures failures"
+    echo "$failures failed"
     exit 1
 fi
 echo "ok: ${#cases[@]} damaged starts and two running games end as they should"

@@ -70,11 +70,10 @@ wait "$probe_pid" || fail "the first frame never showed"
 xdotool windowfocus --sync "$window" keydown space
 
 # The log without its dates.
-log() { strip_dates "$work/game.err"; }
-lines_logged() { log | wc -l; }
-has_lines() { [ "$(lines_logged)" -ge "$1" ]; }
+game_lines() { strip_dates "$work/game.err"; }
+lines_logged() { game_lines | wc -l; }
 # wait_for_lines COUNT SECONDS: whether the log reaches COUNT lines in time
-wait_for_lines() { wait_until "$2" has_lines "$1"; }
+wait_for_lines() { wait_until "$2" has_lines "$work/game.err" '' "$1"; }
 shot() { # NAME: the window's part of the screen, in OUTPUT_DIR
     import -window root "$work/$1-root.png"
     window_part "$work/$1-root.png" "$out/$1.png"
@@ -95,12 +94,12 @@ wait_for_lines 6 30 || fail "the six start-up lines were not logged"
 shot first
 [ "$(count first "$red")" -gt 20 ] && [ "$(count first "$blue")" = 0 ] && [ "$(count first "$green")" = 0 ] ||
     fail "the first screenshot does not show the red tunic alone ($(colours first))"
-soldier_lines=$(log | head -n 6)
+soldier_lines=$(game_lines | head -n 6)
 echo "ok: the game runs with --watch ($(colours first))"
 
 rm "$work/run/assets/Orc.aseprite"
 wait_for_lines 7 10 || fail "no line within 10 s of removing the orc file"
-line=$(log | sed -n 7p)
+line=$(game_lines | sed -n 7p)
 [ "$line" = "Reload of Orc.aseprite failed: failed to read file: open assets/Orc.aseprite: No such file or directory; keeping the current art" ] ||
     fail "removing the orc file logged \"$line\""
 echo "ok: the orc file removed: \"$line\""
@@ -113,7 +112,7 @@ settle
 shot recoloured
 [ "$(count recoloured "$blue")" -gt 20 ] && [ "$(count recoloured "$red")" = 0 ] ||
     fail "after the soldier was replaced the screenshot shows $(colours recoloured)"
-[ "$(log | sed -n 8,13p)" = "$soldier_lines" ] ||
+[ "$(game_lines | sed -n 8,13p)" = "$soldier_lines" ] ||
     fail "the reload did not log the soldier's start-up lines again"
 echo "ok: the replaced soldier shows at once ($(colours recoloured))"
 
@@ -126,8 +125,8 @@ head -c "$half" "$work/green.aseprite" >"$work/run/assets/Soldier.aseprite"
 wait_for_lines 14 10 || fail "no line within 10 s of writing half of the soldier"
 sleep 1.5  # past the second read of the change
 shot half
-mapfile -t failures < <(log | sed -n '14,$p')
-emptied="Reload of Soldier.aseprite failed: failed to read header: EOF; keeping the current art"
+mapfile -t failures < <(game_lines | sed -n '14,$p')
+emptied="Reload of Soldier.aseprite failed: an empty file; keeping the current art"
 [ "${#failures[@]}" = 1 ] || { [ "${#failures[@]}" = 2 ] && [ "${failures[0]}" = "$emptied" ]; } ||
     fail "half a soldier file logged ${#failures[@]} lines: $(printf '"%s" ' "${failures[@]}")"
 line=${failures[${#failures[@]} - 1]}
@@ -154,7 +153,7 @@ all_lines=$((half_lines + 7))
 wait_for_lines "$all_lines" 10 || fail "no line within 10 s of removing the background"
 sleep 1.5
 shot nobackground
-line=$(log | sed -n "${all_lines}p")
+line=$(game_lines | sed -n "${all_lines}p")
 [ "$line" = "Reload of background.png failed: open assets/background.png: No such file or directory; keeping the current art" ] ||
     fail "removing the background logged \"$line\""
 [ "$(lines_logged)" = "$all_lines" ] || fail "removing the background logged more than one line"
@@ -232,13 +231,13 @@ for case in pipe folder zero-link over-cap; do
         [ "$(lines_logged)" = "$logged" ] || fail "$case, turn $turn: more than one line for a file"
         for file in "${watched[@]}"; do
             expected=$(expected_failure "$file" "$case")
-            log | tail -n "${#watched[@]}" | grep -qxF "$expected" ||
+            game_lines | tail -n "${#watched[@]}" | grep -qxF "$expected" ||
                 fail "$case, turn $turn: \"$expected\" was not logged"
             save_back "$file"
         done
         sleep 1
     done
-    echo "ok: $case: \"$(log | tail -n 3 | head -n 1)\" and its like for the other two files, twice; the game goes on"
+    echo "ok: $case: \"$(game_lines | tail -n 3 | head -n 1)\" and its like for the other two files, twice; the game goes on"
 done
 xdotool keyup space
 close_game "$window"

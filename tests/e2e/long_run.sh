@@ -4,39 +4,49 @@
 # (exit 0, the game-over line last) or, once the time is up, until its window is closed (exit 0,
 # nothing logged after the start). Anything else fails: another status, a signal, a core file, or any text on
 # standard error but dated log lines (a sanitizer report, an audio error).
-# Usage: long_run.sh MINUTES [GAME [XPROBE]]  (default: the sanitizer build in build/debug)
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-minutes=${1:?usage: long_run.sh MINUTES [GAME [XPROBE]]}
-game=$(realpath "${2:-$here/../../build/debug/quellbrook}")
-probe=$(realpath "${3:-$here/../../build/debug/tests/e2e/xprobe}")
-assets=$(realpath "$here/../../assets")
-source "$here/../../scripts/lib/game.sh"
-source "$here/../../scripts/lib/game_log.sh"
+repo=$(cd "$here/../.." && pwd)
+usage="usage: tests/e2e/long_run.sh MINUTES [GAME [XPROBE]]
+Plays the game with random keys for MINUTES, game after game. GAME and XPROBE default to the
+sanitizer build in build/debug, which this makes:
+  cmake --preset debug && cmake --build --preset debug --target quellbrook xprobe"
+script_name=long_run.sh
+source "$repo/scripts/lib/cli.sh"
+take_options -- "$@"
+[ $# -ge 1 ] && [ $# -le 3 ] || usage_error "MINUTES is needed, GAME and XPROBE may follow"
+[[ $1 =~ ^[1-9][0-9]*$ ]] || usage_error "MINUTES is a whole number above 0, not \"$1\""
+minutes=$1
+game=$(realpath -m "${2:-$repo/build/debug/quellbrook}")
+probe=$(realpath -m "${3:-$repo/build/debug/tests/e2e/xprobe}")
+assets=$repo/assets
+source "$repo/scripts/lib/game.sh"
+source "$repo/scripts/lib/game_log.sh"
 for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 2; }
+    command -v "$tool" >/dev/null || die "$tool is not installed (scripts/install-deps installs it)"
 done
-[ -x "$game" ] && [ -x "$probe" ] || { echo "build the game and xprobe first: $game $probe"; exit 2; }
+if [ $# -eq 1 ] && { [ ! -x "$game" ] || [ ! -x "$probe" ]; }; then
+    log "building the game and the probe in build/debug"
+    (cd "$repo" && cmake --preset debug >/dev/null &&
+        cmake --build --preset debug --target quellbrook xprobe >/dev/null) ||
+        die "the build failed: cmake --preset debug && cmake --build --preset debug --target quellbrook xprobe"
+fi
+[ -x "$game" ] || die "no game at $game"
+[ -x "$probe" ] || die "no probe at $probe"
 
 work=$(mktemp -d)
 xvfb_pid="" game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_all "$work" "$game_pid" "$xvfb_pid"' EXIT
 trap 'exit 1' INT TERM HUP
-fail() { # ERR_FILE MESSAGE
+fail_with_log() { # ERR_FILE MESSAGE
     echo "FAIL: $2"
     echo "--- the game's standard error:"
     cat "$1"
     exit 1
 }
 
-start_xvfb "$work" || { echo "$xvfb_error"; exit 2; }
+start_xvfb "$work" || die "$xvfb_error"
 DISPLAY=$xvfb_display
 export DISPLAY SDL_AUDIODRIVER=dummy
 
@@ -52,7 +62,7 @@ play_one_game() { # NUMBER
     game_pid=$!
     local window
     window=$(find_game_window --all --pid "$game_pid")
-    [ -n "$window" ] || fail "$err" "no game window appeared"
+    [ -n "$window" ] || fail_with_log "$err" "no game window appeared"
     xdotool windowfocus --sync "$window"
     local started=$SECONDS held tenths
     while kill -0 "$game_pid" 2>/dev/null && [ $SECONDS -lt "$deadline" ]; do
@@ -68,9 +78,9 @@ play_one_game() { # NUMBER
     ending=death
     if kill -0 "$game_pid" 2>/dev/null; then
         ending=closed
-        "$probe" close "$window" || fail "$err" "could not send WM_DELETE_WINDOW"
+        "$probe" close "$window" || fail_with_log "$err" "could not send WM_DELETE_WINDOW"
         wait_until 20 process_ended "$game_pid" ||
-            fail "$err" "the game still runs 20 s after its window was closed"
+            fail_with_log "$err" "the game still runs 20 s after its window was closed"
     fi
     local status=0
     wait "$game_pid" || status=$?
@@ -82,17 +92,17 @@ play_one_game() { # NUMBER
     [ "$ending" = closed ] && [ "${#lines[@]}" = 7 ] && [[ "${lines[6]}" == "Game Over!"* ]] &&
         ending=death
     echo "game $1: $((SECONDS - started))s, ended by $ending, exit status $status, last line: ${lines[${#lines[@]} - 1]}"
-    [ "$status" = 0 ] || fail "$err" "exit status $status, not 0"
-    compgen -G "$work/core*" >/dev/null && fail "$err" "a core file was left"
+    [ "$status" = 0 ] || fail_with_log "$err" "exit status $status, not 0"
+    compgen -G "$work/core*" >/dev/null && fail_with_log "$err" "a core file was left"
     [ "$(undated_lines "$err")" = 0 ] ||
-        fail "$err" "standard error holds more than dated log lines"
-    [ -s "$out" ] && fail "$err" "the game wrote to standard output"
+        fail_with_log "$err" "standard error holds more than dated log lines"
+    [ -s "$out" ] && fail_with_log "$err" "the game wrote to standard output"
     if [ "$ending" = closed ]; then
-        [ "${#lines[@]}" = 6 ] || fail "$err" "closing the window: ${#lines[@]} lines logged, not the six of a start"
+        [ "${#lines[@]}" = 6 ] || fail_with_log "$err" "closing the window: ${#lines[@]} lines logged, not the six of a start"
     else
         [ "${#lines[@]}" = 7 ] &&
             [[ "${lines[6]}" =~ ^Game\ Over!\ Player\ died\ after\ killing\ [0-9]+\ orcs\.$ ]] ||
-            fail "$err" "the game ended by itself without the game-over line as its only line after the start"
+            fail_with_log "$err" "the game ended by itself without the game-over line as its only line after the start"
     fi
 }
 
@@ -105,4 +115,4 @@ while [ $SECONDS -lt "$deadline" ]; do
     play_one_game "$games"
     [ "$ending" = death ] && deaths=$((deaths + 1))
 done
-echo "ok: $games games in $minutes minutes with $presses random key presses: $deaths ended by the soldier's death, $((games - deaths)) by closing the window"
+echo "ok: $(count "$games" game) in $(count "$minutes" minute) with $(count "$presses" "random key press" "random key presses"): $deaths ended by the soldier's death, $((games - deaths)) by closing the window"

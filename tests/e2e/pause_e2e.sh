@@ -7,7 +7,9 @@
 #   on;
 # - F3 shows the look inside (the soldier's body box in yellow, the orc's in cyan), over the veil,
 #   and F3 again takes it away;
-# - P plays on: the veil goes;
+# - P plays on: the veil goes; Esc pauses again, and a click on the scene plays on;
+# every key pressed and let go at once (xdotool key), and the click as short, as key-macro tools
+# and quick fingers send them: each is seen however short it is.
 # - closing the window exits 0 with the six start-up lines and nothing more logged.
 # Screenshots are left in OUTPUT_DIR.
 # Usage: pause_e2e.sh GAME XPROBE ASSETS_DIR OUTPUT_DIR
@@ -34,17 +36,27 @@ game_pid=$!
 window=$(find_game_window)
 [ -n "$window" ] || fail "no game window appeared"
 
-colour() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 shot() { import -window "$window" "$1"; }
-# A key held long enough for a frame to see it, as a player's finger does: the game reads the keys
-# held when a frame begins, and a paused frame of the sanitizer build on a busy machine has been
-# seen to take most of a second (the veil blends every pixel of the screen).
-press() {
-    xdotool keydown "$1"
-    sleep 2
-    xdotool keyup "$1"
-    sleep 2
+# The outlines' pure yellow (his body box) and cyan (an orc's), which the scene does not have,
+# wherever the orcs' touches have pushed him.
+count_colour() {
+    convert "$1" -crop 1536x300+0+550 +repage -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
 }
+background=$(colour "$assets/background.png" 100 100)
+# What a screenshot, taken into FILE, shows; waited for after a key, since a paused frame of the
+# sanitizer build on a busy machine has been seen to take most of a second (the veil blends every
+# pixel of the screen).
+shows_overlay() {
+    shot "$1"
+    [ "$(count_colour "$1" yellow)" -ge 300 ] && [ "$(count_colour "$1" cyan)" -ge 300 ]
+}
+shows_no_overlay() {
+    shot "$1"
+    [ "$(count_colour "$1" yellow)" = 0 ] && [ "$(count_colour "$1" cyan)" = 0 ]
+}
+shows_veil() { shot "$1" && [ "$(colour "$1" 100 100)" != "$background" ]; }
+shows_no_veil() { shot "$1" && [ "$(colour "$1" 100 100)" = "$background" ]; }
 is_minimised() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
 is_shown() { ! is_minimised; }
 
@@ -62,12 +74,16 @@ sleep 1
 shot "$work/paused-later.png"
 
 # The look inside while paused, so that the orc meanwhile ends nothing.
-press F3
-shot "$out/overlay.png"
-press F3
-shot "$out/overlay-off.png"
-press p
-shot "$out/playing.png"
+xdotool key F3
+wait_until 10 shows_overlay "$out/overlay.png"
+xdotool key F3
+wait_until 10 shows_no_overlay "$out/overlay-off.png"
+xdotool key p
+wait_until 10 shows_no_veil "$out/playing.png"
+xdotool key Escape
+wait_until 10 shows_veil "$out/paused-again.png"
+xdotool mousemove --window "$window" 768 300 click 1
+wait_until 10 shows_no_veil "$out/clicked.png"
 
 close_game "$window"
 [ "$game_status" = 0 ] || fail "closing the window: exit status $game_status, not 0"
@@ -85,12 +101,6 @@ white=$(convert "$out/paused.png" -crop 400x80+568+426 +repage -fill black +opaq
 [ "$white" -gt 0 ] || fail "no \"Paused\" across the middle"
 echo "ok: minimised for 30 s, the soldier is alive under the veil, and it stays paused"
 
-# The outlines' pure yellow (his body box) and cyan (an orc's), which the scene does not have,
-# wherever the orcs' touches have pushed him.
-count_colour() {
-    convert "$1" -crop 1536x300+0+550 +repage -fill black +opaque "$2" -fill white -opaque "$2" \
-        -format '%[fx:round(mean*w*h)]' info:
-}
 [ "$(count_colour "$out/overlay.png" yellow)" -ge 300 ] && [ "$(count_colour "$out/overlay.png" cyan)" -ge 300 ] ||
     fail "F3: no outlined boxes ($(count_colour "$out/overlay.png" yellow) yellow pixels," \
         "$(count_colour "$out/overlay.png" cyan) cyan)"
@@ -98,8 +108,11 @@ count_colour() {
     fail "F3 again: the boxes are still drawn"
 echo "ok: F3 shows the look inside and F3 again takes it away"
 
-background=$(colour "$assets/background.png" 100 100)
 [ "$(colour "$out/overlay-off.png" 100 100)" != "$background" ] || fail "paused: no veil at 100,100"
 [ "$(colour "$out/playing.png" 100 100)" = "$background" ] || fail "P: the veil is still there"
 echo "ok: P plays on"
-echo "screenshots: $out/paused.png $out/playing.png $out/overlay.png $out/overlay-off.png"
+[ "$(colour "$out/paused-again.png" 100 100)" != "$background" ] || fail "Esc: no veil at 100,100"
+[ "$(colour "$out/clicked.png" 100 100)" = "$background" ] || fail "a click: the veil is still there"
+echo "ok: Esc pauses and a click plays on"
+echo "screenshots: $out/paused.png $out/playing.png $out/overlay.png $out/overlay-off.png" \
+    "$out/paused-again.png $out/clicked.png"

@@ -70,7 +70,6 @@ lines=$(wc -l <"$work/game.err")
 [ "$lines" = 6 ] || fail "logged $lines lines, not the six of a start"
 echo "ok: closed with status 0 and nothing logged beyond the start-up"
 # 1536x1024 scaled by 1200/1024 is 1800x1200: bars of 60 columns at each side.
-colour() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 for x in 0 59 1860 1919; do
     for y in 0 600 1199; do
         [ "$(colour "$out/fullscreen.png" $x $y)" = "srgb(0,0,0)" ] || fail "fullscreen: no black bar at $x,$y"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/controller_state.h"
+#include "engine/input.h"
 #include "engine/game_loop.h"
 #include "virtual_controller.h"
 

@@ -3,7 +3,7 @@
 // second. A second is measured from one frame's end to another's.
 #include <gtest/gtest.h>
 
-#include "engine/frame_meter.h"
+#include "engine/frame_rates.h"
 
 namespace {
 

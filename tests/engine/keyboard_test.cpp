@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/keyboard.h"
+#include "engine/input.h"
 
 namespace {
 

@@ -160,6 +160,43 @@ TEST_P(PresentTest, AFrameIsDrawnStraightIntoWindowPixelsOfTheScreensSize) {
     }
 }
 
+// Every route and every fallback, from what the window can do: the drawing follows the route.
+TEST(FrameRouteTest, TheRouteFollowsWhatTheWindowCanDo) {
+    using engine::detail::FrameRoute;
+    using engine::detail::WindowAbilities;
+    const int rowBytes = screenSize.width * 4;
+    const WindowAbilities lent{
+        .pixels = true, .pixelsSize = screenSize, .engineLayout = true, .pitch = rowBytes};
+    const auto with = [&](auto change) {
+        WindowAbilities can = lent;
+        change(can);
+        return can;
+    };
+    const struct {
+        const char* name;
+        WindowAbilities window;
+        FrameRoute route;
+    } cases[] = {
+        {"pixels of the screen's size and layout", lent, FrameRoute::WindowPixels},
+        {"padded rows", with([&](auto& c) { c.pitch = rowBytes + 64; }), FrameRoute::RowCopy},
+        {"pixels of another size", with([](auto& c) {
+             c.pixelsSize = {128, 96};
+         }),
+         FrameRoute::ScaledBlit},
+        {"pixels of another layout", with([](auto& c) { c.engineLayout = false; }),
+         FrameRoute::ScaledBlit},
+        {"pixels SDL does not lend", {}, FrameRoute::ScaledBlit},
+        {"a GPU renderer", {.renderer = true}, FrameRoute::Texture},
+        {"minimised", with([](auto& c) { c.minimised = true; }), FrameRoute::Hidden},
+        {"minimised, with a GPU renderer",
+         {.minimised = true, .renderer = true},
+         FrameRoute::Hidden},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::detail::ChooseFrameRoute(c.window, screenSize), c.route) << c.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowPixelsAndSoftwareRenderer, PresentTest,
                          ::testing::Values("", "software"), [](const auto& info) {
                              return std::string(info.param).empty() ? "WindowPixels"

@@ -1,7 +1,8 @@
 // RunGame on SDL's dummy video driver (named, so the loop accepts it): ticks at 60 per second,
 // one Draw per frame on the logical screen, the window's focus told to the game, and the four ways
 // out: the window closed, the game over, an error from the game, an error from the platform.
-// Without any display the loop refuses to run unseen.
+// Without any display the loop refuses to run unseen. A press let go within one frame reaches one
+// tick.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,6 +16,8 @@
 #include "engine/audio.h"
 #include "engine/audio_output.h"
 #include "engine/game_loop.h"
+#include "engine/input.h"
+#include "virtual_controller.h"
 
 namespace {
 
@@ -125,13 +128,102 @@ TEST_F(RunLoopTest, TellsTheGameOfFocusAndMinimising) {
     };
     ASSERT_TRUE(engine::RunGame(game));
     using engine::WindowChange;
-    const std::vector<WindowChange> pushed = {
-        WindowChange::FocusLost, WindowChange::Minimised, WindowChange::Minimised,
-        WindowChange::Restored,  WindowChange::Restored,  WindowChange::FocusGained};
+    const std::vector<WindowChange> pushed = {WindowChange::FocusLost, WindowChange::Minimised,
+                                              WindowChange::Minimised, WindowChange::Restored,
+                                              WindowChange::Restored,  WindowChange::FocusGained};
     ASSERT_GE(game.windowChanges.size(), pushed.size());
     // SDL may report the window's own focus when it opens; the pushed events come last.
     EXPECT_TRUE(std::equal(pushed.begin(), pushed.end(),
                            game.windowChanges.end() - static_cast<long>(pushed.size())));
+}
+
+// A key, the mouse button or a controller button pressed and let go between two frames, as a
+// key-macro tool or a quick finger does it, is down in exactly one tick, the first after it; a
+// key's repeat alone presses nothing.
+TEST_F(RunLoopTest, APressLetGoWithinOneFrameIsSeenByOneTick) {
+    constexpr int plugTick = 5, pressTick = 15, closeTick = 35;
+    const auto pushed = [](SDL_Event event) { SDL_PushEvent(&event); };
+    const auto keyEvent = [](Uint32 type, SDL_Scancode code, Uint8 repeat) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat;
+        event.key.keysym.scancode = code;
+        return event;
+    };
+    const auto mouseEvent = [](Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        return event;
+    };
+    const auto buttonEvent = [](Uint32 type, SDL_JoystickID pad, SDL_GameControllerButton button) {
+        SDL_Event event{};
+        event.type = type;
+        event.cbutton.which = pad;
+        event.cbutton.button = static_cast<Uint8>(button);
+        event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        return event;
+    };
+    const struct {
+        const char* name;
+        std::function<void(SDL_JoystickID pad)> press;
+        std::function<bool(const engine::Input&)> down;
+        int ticksDown;
+    } cases[] = {
+        {"key",
+         [&](SDL_JoystickID) {
+             pushed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_P, 0));
+             pushed(keyEvent(SDL_KEYUP, SDL_SCANCODE_P, 0));
+         },
+         [](const engine::Input& in) { return in.KeyDown(engine::Key::P); }, 1},
+        {"a key's repeat",
+         [&](SDL_JoystickID) { pushed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE, 1)); },
+         [](const engine::Input& in) { return in.KeyDown(engine::Key::Space); }, 0},
+        {"mouse button",
+         [&](SDL_JoystickID) {
+             pushed(mouseEvent(SDL_MOUSEBUTTONDOWN));
+             pushed(mouseEvent(SDL_MOUSEBUTTONUP));
+         },
+         [](const engine::Input& in) { return in.pointer; }, 1},
+        {"controller button",
+         [&](SDL_JoystickID pad) {
+             pushed(buttonEvent(SDL_CONTROLLERBUTTONDOWN, pad, SDL_CONTROLLER_BUTTON_START));
+             pushed(buttonEvent(SDL_CONTROLLERBUTTONUP, pad, SDL_CONTROLLER_BUTTON_START));
+         },
+         [](const engine::Input& in) {
+             return in.controllers.size() == 1 &&
+                    in.controllers[0].Pressed(engine::ControllerButton::Start);
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<enginetest::VirtualController> pad;
+        std::vector<int> ticksDown;
+        ScriptedGame game;
+        game.onUpdate = [&](int tick) {
+            if (c.down(engine::TakeTickInput())) {
+                ticksDown.push_back(tick);
+            }
+            if (tick == plugTick) {
+                EXPECT_TRUE(pad.emplace("Test Pad").Plugged()) << SDL_GetError();
+            }
+            if (tick == pressTick) {
+                c.press(pad->Instance());
+            }
+            if (tick == closeTick) {
+                closeWindow();
+            }
+            return engine::Tick::GoesOn;
+        };
+        ASSERT_TRUE(engine::RunGame(game));
+        ASSERT_EQ(static_cast<int>(ticksDown.size()), c.ticksDown);
+        for (int tick : ticksDown) {
+            EXPECT_GT(tick, pressTick);
+        }
+    }
 }
 
 TEST_F(RunLoopTest, AnErrorFromTheGameEndsTheLoop) {

@@ -23,6 +23,7 @@ class VirtualController {
     VirtualController& operator=(const VirtualController&) = delete;
     ~VirtualController() { Unplug(); }
     bool Plugged() const { return joystick_ != nullptr; }
+    SDL_JoystickID Instance() const { return SDL_JoystickInstanceID(joystick_); }
     void Stick(int16_t x) { SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, x); }
     void Button(SDL_GameControllerButton button, bool down) {
         SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);

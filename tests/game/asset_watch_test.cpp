@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/keyboard.h"
+#include "aseprite/file_kind.h"
+#include "engine/input.h"
 #include "game/game.h"
 #include "game/image_loader.h"
 #include "game/startup.h"
@@ -272,6 +273,14 @@ const std::vector<BadFile> badFiles = {
      }},
 };
 
+// The reason a sprite's line gives: the reader's error for a file it cannot read, and what the
+// file looks like for one it read but could not parse (the table above spells those out).
+std::string spriteReason(const char* path) {
+    const quell::Error error = aseprite::LoadFile(path).error();
+    return error.Kind() == aseprite::ErrorReadFile ? error.Text()
+                                                   : aseprite::DescribeUnparsedSprite(path, error);
+}
+
 // Each watched file, what a good new version of it is, and the error the game's own reader gives
 // for the file as it lies on disk.
 struct WatchedCase {
@@ -283,9 +292,9 @@ struct WatchedCase {
 
 const std::vector<WatchedCase> watchedFiles = {
     {"Soldier.aseprite", soldierPath, [] { return SavedSoldier(); },
-     [] { return aseprite::LoadFile(soldierPath).error().Text(); }},
+     [] { return spriteReason(soldierPath); }},
     {"Orc.aseprite", orcPath, [] { return SoldierSprite(2, {}, savedWidth); },
-     [] { return game::NewOrc(0, 0).error().Text(); }},
+     [] { return spriteReason(orcPath); }},
     {"background.png", backgroundPath, [] { return PngBytes(24, 8, BackgroundPicture(24, 8)); },
      [] { return game::loadImageFromFile(backgroundPath).error().Text(); }},
 };
@@ -339,6 +348,28 @@ TEST_F(AssetWatchTest, MissingFilesAreNamedAsStartUpNamesThem) {
         }));
 }
 
+// A file of another kind saved under the sprite's name is named as what it is, for either
+// character, and the art stays.
+TEST_F(AssetWatchTest, AFileOfAnotherKindIsNamedAsWhatItIs) {
+    const std::vector<std::pair<sw::Bytes, std::string>> cases = {
+        {PngBytes(4, 4, BackgroundPicture(4, 4)), "a PNG picture, not an Aseprite sprite"},
+        {{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0, 0xFF, 0xFB, 0x90, 0x64},
+         "an MP3 sound, not an Aseprite sprite"},
+        {{}, "an empty file"},
+        {sw::Bytes(200, 'x'), "not an Aseprite sprite (invalid magic number: 7878)"},
+    };
+    for (const char* path : {soldierPath, orcPath}) {
+        for (const auto& [bytes, named] : cases) {
+            StartAfresh();
+            WriteFile(path, bytes);
+            Tick(assetPollTicks + assetSecondReadTicks);
+            const std::string file = fs::path(path).filename().string();
+            EXPECT_EQ(logged, std::vector{ReloadFailed(file, named)}) << file;
+            EXPECT_EQ(SoldierWidth(), soldierWidth);
+        }
+    }
+}
+
 // An editor that empties the file and writes it in steps: every step the game looks at is read,
 // each new reason the file cannot be used is told once, and the finished file is the one shown.
 TEST_F(AssetWatchTest, AFileWrittenInStepsLogsEachNewFailureOnceAndEndsWithTheFinishedArt) {
@@ -349,7 +380,7 @@ TEST_F(AssetWatchTest, AFileWrittenInStepsLogsEachNewFailureOnceAndEndsWithTheFi
     WriteFile(soldierPath, {});  // saved again, and failing as before: nothing new to tell
     fs::last_write_time(soldierPath, fs::last_write_time(soldierPath) + std::chrono::seconds(1));
     Tick(assetPollTicks + assetSecondReadTicks);
-    EXPECT_EQ(logged, std::vector{ReloadFailed("Soldier.aseprite", "failed to read header: EOF")});
+    EXPECT_EQ(logged, std::vector{ReloadFailed("Soldier.aseprite", "an empty file")});
     WriteFile(soldierPath, FirstHalf(saved));
     Tick(assetPollTicks + assetSecondReadTicks);
     ASSERT_EQ(logged.size(), 2u);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/audio.h"
-#include "engine/keyboard.h"
+#include "engine/input.h"
 #include "game/game.h"
 #include "orc_fixture.h"
 

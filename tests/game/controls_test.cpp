@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/controller_state.h"
-#include "engine/keyboard.h"
+#include "engine/input.h"
 #include "game/controls.h"
 
 namespace {
@@ -99,7 +98,9 @@ TEST(ControlsTest, KeysAndEveryConnectedControllerHoldTogether) {
             engine::SetKeyPressed(key, true);
         }
         engine::SetConnectedControllers(c.controllers);
-        EXPECT_EQ(heldNames(game::IsActionHeld), c.held) << c.name;
+        const engine::Input input = engine::TakeTickInput();
+        EXPECT_EQ(heldNames([&](Action a) { return game::ActionHeld(input, a); }), c.held)
+            << c.name;
     }
     engine::ReleaseAllKeys();
     engine::SetConnectedControllers({});

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/controller_state.h"
-#include "engine/keyboard.h"
-#include "engine/pointer.h"
+#include "engine/input.h"
 #include "game/game.h"
 #include "game/pause.h"
 #include "orc_fixture.h"

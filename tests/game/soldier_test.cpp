@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/keyboard.h"
+#include "engine/input.h"
 #include "game/game.h"
 #include "picture_mark.h"
 #include "shell_fixture.h"

@@ -10,6 +10,7 @@ source "$lib/packages.sh"
 source "$lib/game_log.sh"
 source "$lib/wait.sh"
 source "$lib/pictures.sh"
+source "$lib/cli.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -82,6 +83,14 @@ EOF_CASES
 printf '2026/12/17 10:00:00 Found it\n2026/12/17 10:00:01 Game Over!\nundated\n' >"$work/log"
 check "dates stripped" "Found it|Game Over!|undated" "$(strip_dates "$work/log" | paste -sd '|')"
 check "undated lines" "1" "$(undated_lines "$work/log")"
+has_lines_case() { has_lines "$work/log" "$1" "$2" && echo yes || echo no; }
+check "lines counted: all of them, dates or none" "yes no" "$(has_lines_case '' 3) $(has_lines_case '' 4)"
+check "lines counted by a pattern, dates stripped" "yes no" \
+    "$(has_lines_case '^Game Over!' 1) $(has_lines_case '^2026' 1)"
+
+# --- Counts in words.
+check "counts" "1 game, 0 games, 2 presses" \
+    "$(count 1 game), $(count 0 game), $(count 2 press presses)"
 
 # --- Waits: a success ends the wait at once, a failure at the deadline and not before.
 microseconds() { echo "${EPOCHREALTIME//[!0-9]/}"; }
@@ -110,7 +119,9 @@ check "the figure's pixels" "24" "$(differing "$work/figure.png" "$work/backgrou
 check "the pixels beside it" "0" "$(differing "$work/figure.png" "$work/background.png" 20x10+0+0)"
 check "its box, in the pictures' coordinates" "6 4 20 10" \
     "$(figure_box "$work/figure.png" "$work/background.png" 30x20+5+5)"
+check "a pixel's colour" "srgb(255,0,0) srgb(51,102,153)" \
+    "$(colour "$work/figure.png" 20 10) $(colour "$work/figure.png" 19 10)"
 check "no figure" "0" "$(figure_box "$work/figure.png" "$work/background.png" 10x10+0+0 | cut -d' ' -f1)"
 
-[ "$failures" = 0 ] || { echo "$failures failures"; exit 1; }
+[ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }
 echo "ok: the scripts' library"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/game_loop.h"
-#include "engine/keyboard.h"
+#include "engine/input.h"
 #include "game/combat.h"
 #include "game/constants.h"
 #include "game/soldier.h"
@@ -39,6 +39,9 @@ constexpr int64_t killsPerRound = 200;
 constexpr size_t maxOrcs = 100;
 constexpr double edgeMargin = 500;
 constexpr int64_t swingTicks = 240;
+// The first orcs take about 400 ticks to reach the sword (the first kill comes at tick 406); a
+// shorter soak could not tell a sword that never hits from one that had no chance to.
+constexpr int64_t minimumTicks = 600;
 constexpr int64_t restTicks = 20;
 constexpr int64_t ticksPerDrawnFrame = 1536;
 
@@ -123,7 +126,15 @@ bool gameIsSane(const game::Game& game, std::string& problem) {
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::atoll(argv[1]) <= 0) {
-        std::fprintf(stderr, "usage: %s TICKS [TICKS_PER_REPORT]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s TICKS [TICKS_PER_REPORT]   (TICKS at least %lld)\n",
+                     argv[0], static_cast<long long>(minimumTicks));
+        return 2;
+    }
+    if (std::atoll(argv[1]) < minimumTicks) {
+        std::fprintf(stderr,
+                     "%s: %lld is too few ticks: the first orcs need about 400 ticks to reach the "
+                     "soldier's sword, so a soak is at least %lld ticks long\n",
+                     argv[0], std::atoll(argv[1]), static_cast<long long>(minimumTicks));
         return 2;
     }
     const int64_t ticks = std::atoll(argv[1]);

@@ -66,7 +66,8 @@ class Outputs : public SpriteInfo, public testing::WithParamInterface<OutputCase
     }
 
     // The game's own art as the sprite read (s) and as another sprite (o), an earlier sheet, an
-    // earlier raw dump, an empty file, notes, links to the sprite, and a folder holding a sheet.
+    // earlier raw dump, a file of another size, a Photoshop file, an empty file, notes, links to
+    // the sprite, and a folder holding a sheet.
     fs::path MakeFolder() const {
         const fs::path dir = Path("work");
         const fs::path assets = fs::path(QUELL_SOURCE_DIR) / "assets";
@@ -77,7 +78,9 @@ class Outputs : public SpriteInfo, public testing::WithParamInterface<OutputCase
         fs::copy_file(assets / "background.png", dir / "locked" / "old.png");
         fs::create_hard_link(dir / "s.aseprite", dir / "hard.aseprite");
         fs::create_symlink("s.aseprite", dir / "soft.aseprite");
-        Write("work/old.rgba", {0, 0, 0, 0, 10, 20, 30, 40});
+        Write("work/old.rgba", std::vector<uint8_t>(100 * 100 * 4, 7));  // a raw frame of s
+        Write("work/short.rgba", {0, 0, 0, 0, 10, 20, 30, 40});
+        Write("work/layers.psd", {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0});
         Write("work/empty.png", {});
         Write("work/notes.txt", {'k', 'e', 'e', 'p', '\n'});
         return dir;
@@ -160,6 +163,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--frame", "0", "--raw", "{dir}old.png", "{dir}s.aseprite"},
                    LimitNone,
                    "will not replace {dir}old.png: it is a PNG picture, not raw pixels"},
+        OutputCase{"RawOverNotes",
+                   {"--frame", "0", "--raw", "{dir}notes.txt", "{dir}s.aseprite"},
+                   LimitNone,
+                   "will not replace {dir}notes.txt: it is 5 bytes, not the 40000 bytes of a raw "
+                   "frame of this sprite"},
+        OutputCase{"RawOverAFileOfAnotherKind",
+                   {"--frame", "0", "--raw", "{dir}layers.psd", "{dir}s.aseprite"},
+                   LimitNone,
+                   "will not replace {dir}layers.psd: it is 12 bytes, not the 40000 bytes of a "
+                   "raw frame of this sprite"},
+        OutputCase{"RawOverAFileOfAnotherSize",
+                   {"--frame", "0", "--raw", "{dir}short.rgba", "{dir}s.aseprite"},
+                   LimitNone,
+                   "will not replace {dir}short.rgba: it is 8 bytes, not the 40000 bytes of a "
+                   "raw frame of this sprite"},
         OutputCase{"PictureOverNotes",
                    {"--frame", "0", "--png", "{dir}notes.txt", "{dir}s.aseprite"},
                    LimitNone,

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "aseprite/aseprite.h"
-#include "file_kind.h"
+#include "aseprite/file_kind.h"
 #include "json.h"
 #include "png_reader.h"
 #include "sheet.h"
@@ -157,7 +157,7 @@ struct FailureCase {
         args;             // "{sprite}" stands for a good sprite file, "{dir}" for a folder
     std::string message;  // the first line on stderr, after "sprite-info: "
     bool usage;           // whether the usage follows
-    int status = 1;       // 2: a check that could not be made
+    int status = 1;       // 2: a wrong command line, or a check that could not be made
     std::string out = "";
 };
 
@@ -251,30 +251,35 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--sheet", "{dir}out.png", "{dir}none.aseprite"},
                     "the file has no frames to show",
                     false},
-        FailureCase{"NoArguments", {}, "no sprite file given", true},
-        FailureCase{"TwoFiles", {"a", "b"}, "more than one sprite file: a and b", true},
-        FailureCase{"UnknownOption", {"--bogus", "{sprite}"}, "unknown option --bogus", true},
+        FailureCase{"NoArguments", {}, "no sprite file given", true, 2},
+        FailureCase{"TwoFiles", {"a", "b"}, "more than one sprite file: a and b", true, 2},
+        FailureCase{"UnknownOption", {"--bogus", "{sprite}"}, "unknown option --bogus", true, 2},
         FailureCase{"FrameNotANumber",
                     {"--frame", "2x", "--raw", "out", "{sprite}"},
                     "--frame needs a whole number, not \"2x\"",
-                    true},
-        FailureCase{"OptionWithoutValue", {"{sprite}", "--png"}, "--png needs a value", true},
+                    true,
+                    2},
+        FailureCase{"OptionWithoutValue", {"{sprite}", "--png"}, "--png needs a value", true, 2},
         FailureCase{"ExportWithoutFrame",
                     {"--png", "out.png", "{sprite}"},
                     "--png and --raw need --frame",
-                    true},
+                    true,
+                    2},
         FailureCase{"FrameWithoutExport",
                     {"--frame", "0", "{sprite}"},
                     "--frame needs --png or --raw",
-                    true},
+                    true,
+                    2},
         FailureCase{"TwoOutputs",
                     {"--json", "--sheet", "out.png", "{sprite}"},
                     "choose one of --json, --png, --raw and --sheet",
-                    true},
+                    true,
+                    2},
         FailureCase{"CharacterWithoutCheck",
                     {"--as", "orc", "{sprite}"},
                     "--as needs --check",
-                    true},
+                    true,
+                    2},
         FailureCase{"UnknownCharacter",
                     {"--check", "--as", "Orc", "{sprite}"},
                     "--as must be soldier or orc, not \"Orc\"",
@@ -309,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ScaleOutOfRange",
                     {"--sheet", "out.png", "--scale", "5", "{sprite}"},
                     "--scale must be 1 to 4",
-                    true}),
+                    true,
+                    2}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // What a file looks like decides both the message for a file that is not a sprite and which
@@ -317,10 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileKind, TellsFormatsByTheirFirstBytes) {
     const sw::Bytes sprite = sw::WriteSprite({.width = 1, .height = 1});
     const std::vector<std::pair<std::string, std::string_view>> cases = {
-        {"", spriteinfo::KindEmpty},
-        {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, spriteinfo::KindPng},
+        {"", aseprite::KindEmpty},
+        {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, aseprite::KindPng},
         {"\x89PNG\r\n"s, ""},  // cut short
-        {std::string(sprite.begin(), sprite.end()), spriteinfo::KindSprite},
+        {std::string(sprite.begin(), sprite.end()), aseprite::KindSprite},
         {"\xE0\xA5", ""},  // the sprite's magic number, but not at byte 4
         {"GIF89a", "a GIF picture"},
         {"\xFF\xD8\xFF\xE0", "a JPEG picture"},
@@ -335,7 +341,7 @@ TEST(FileKind, TellsFormatsByTheirFirstBytes) {
     };
     for (const auto& [bytes, kind] : cases) {
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        EXPECT_EQ(spriteinfo::KindOfBytes({data, bytes.size()}), kind)
+        EXPECT_EQ(aseprite::KindOfBytes({data, bytes.size()}), kind)
             << testing::PrintToString(bytes);
     }
 }

@@ -16,7 +16,8 @@
 //   phone    a phone-sized touch screen in portrait, then turned to landscape: the controls'
 //            places, phone-portrait.png and phone-landscape.png
 //   hidden   the page hidden (its tab in the background) and shown again: hidden-paused.png
-//            and a second later hidden-later.png; then a click on the scene: hidden-played-on.png
+//            and a second later hidden-later.png; then a click on the scene: hidden-played-on.png;
+//            then P pressed and let go in one task, as a key-macro tool sends it: tapped-p.png
 //   fails    a page whose game cannot start: the line it shows
 //   bench    a page that runs a program to its end (the frame benchmark): its console output
 import { spawn } from "node:child_process";
@@ -411,6 +412,19 @@ const scenarios = {
     await cdp.send("Input.dispatchMouseEvent", { type: "mouseReleased", ...at });
     await sleep(1000);
     await screenshot(cdp, "hidden-played-on.png");
+    // P's down and up in one task: no frame runs between them.
+    await evaluate(cdp, `(() => {
+      for (const type of ["keydown", "keyup"]) {
+        const event = new KeyboardEvent(type, { key: "p", code: "KeyP", keyCode: 80, which: 80,
+                                                bubbles: true, cancelable: true });
+        // SDL reads the legacy keyCode, which not every browser takes from the event's settings.
+        Object.defineProperty(event, "keyCode", { get: () => 80 });
+        Object.defineProperty(event, "which", { get: () => 80 });
+        window.dispatchEvent(event);
+      }
+    })()`);
+    await sleep(1000);
+    await screenshot(cdp, "tapped-p.png");
     return findings(cdp, page);
   },
   async fails(cdp) {

@@ -1,7 +1,8 @@
 // sprite-info: shows what the game will see in a sprite file, and exports its frames as pictures.
-// Every failure ends with "sprite-info: " and the reason on standard error, and exit status 1;
-// a check exits 1 when it finds something the game would show wrong (its findings on standard
-// output) and 2 when it cannot be made, then with a JSON error object too under --json.
+// Every failure ends with "sprite-info: " and the reason on standard error: exit status 2 for a
+// command line it cannot follow (with the usage), 1 for work that failed. A check exits 1 when it
+// finds something the game would show wrong (its findings on standard output) and 2 when it cannot
+// be made, then with a JSON error object too under --json.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     const spriteinfo::FailureReport failure = spriteinfo::FailureReportFor(args);
     auto options = spriteinfo::ParseOptions(args);
     if (!options) {
-        return fail(failure, options.error().Text(), nullptr, true);
+        const spriteinfo::FailureReport usage{.status = spriteinfo::StatusUsage, .json = failure.json};
+        return fail(usage, options.error().Text(), nullptr, true);
     }
     auto status = spriteinfo::Run(*options, stdout);
     if (!status) {

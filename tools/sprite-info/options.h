@@ -39,6 +39,7 @@ inline constexpr int MaxSheetScale = 4;
 inline constexpr int StatusFailed = 1;
 inline constexpr int StatusLooksWrong = 1;
 inline constexpr int StatusCheckFailed = 2;
+inline constexpr int StatusUsage = 2;  // a command line it cannot follow, whatever the mode
 
 // How a failure of this command line is reported: its exit status, and whether a JSON error
 // object goes to standard output as well (--check --json, where a script reads that output).

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "common/format.h"
-#include "file_kind.h"
+#include "aseprite/file_kind.h"
+#include "counted.h"
+#include "file_start.h"
 
 namespace spriteinfo {
 namespace {
@@ -20,7 +22,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 }
 
 bool replaceable(std::string_view existing, OutputKind kind) {
-    return existing == KindEmpty || (kind == OutputPng ? existing == KindPng : existing.empty());
+    return existing == aseprite::KindEmpty || (kind == OutputPng ? existing == aseprite::KindPng : existing.empty());
 }
 
 std::string notReplaceable(std::string_view existing, OutputKind kind) {
@@ -34,7 +36,7 @@ std::string notReplaceable(std::string_view existing, OutputKind kind) {
 }  // namespace
 
 quell::Status CheckOutputTarget(const std::string& path, OutputKind kind,
-                                const std::string& spritePath) {
+                                const std::string& spritePath, size_t outputSize) {
     struct stat target {};
     if (::stat(path.c_str(), &target) != 0) {
         if (errno == ENOENT) {
@@ -54,13 +56,19 @@ quell::Status CheckOutputTarget(const std::string& path, OutputKind kind,
     if (!S_ISREG(target.st_mode)) {
         return refuse(path, "it is not a regular file");
     }
-    const auto start = ReadFileStart(path, KindBytes);
+    const auto start = ReadFileStart(path, aseprite::KindBytes);
     if (!start) {
         return refuse(path, "it cannot be read to see what it is");
     }
-    const std::string_view existing = KindOfBytes(*start);
+    const std::string_view existing = aseprite::KindOfBytes(*start);
     if (!replaceable(existing, kind)) {
         return refuse(path, notReplaceable(existing, kind));
+    }
+    if (kind == OutputRaw && existing != aseprite::KindEmpty &&
+        static_cast<unsigned long long>(target.st_size) != outputSize) {
+        return refuse(path, quell::Format("it is %s, not the %s of a raw frame of this sprite",
+                                          Counted(target.st_size, "byte").c_str(),
+                                          Counted(static_cast<long long>(outputSize), "byte").c_str()));
     }
     return {};
 }

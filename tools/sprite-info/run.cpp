@@ -23,7 +23,8 @@ namespace {
 // Every output file goes through the same rules and the same replacement, checked as late as
 // possible so that nothing can take the output's place in between.
 quell::Status writeOutput(const Options& options, OutputKind kind, std::span<const uint8_t> bytes) {
-    if (auto allowed = CheckOutputTarget(options.outputFile, kind, options.spriteFile); !allowed) {
+    if (auto allowed = CheckOutputTarget(options.outputFile, kind, options.spriteFile, bytes.size());
+        !allowed) {
         return allowed;
     }
     return ReplaceFile(options.outputFile, bytes);

@@ -153,7 +153,8 @@ bool BlendedInEditor(const SpriteLayers& sprite, int layer) {
 
 std::string LayerName(const SpriteLayers& sprite, int layer) {
     if (layer < 0 || layer >= static_cast<int>(sprite.layers.size())) {
-        return "#" + std::to_string(layer);
+        // Appended rather than prepended: g++ 12 at -O3 warns (-Wrestrict) on "#" + a temporary.
+        return std::string("#").append(std::to_string(layer));
     }
     return sprite.layers[layer].name;
 }

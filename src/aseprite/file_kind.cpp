@@ -1,16 +1,12 @@
-#include "file_kind.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "aseprite/file_kind.h"
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 
-#include "common/format.h"
-#include "descriptor.h"
+#include "aseprite/aseprite.h"
+#include "common/asset_file.h"
 
-namespace spriteinfo {
+namespace aseprite {
 namespace {
 
 struct Signature {
@@ -46,10 +42,6 @@ bool isMp3Frame(std::span<const uint8_t> start) {
            ((start[1] >> 1) & 3) == 1;
 }
 
-quell::Error systemError(const std::string& path) {
-    return quell::Error(quell::Format("%s: %s", path.c_str(), std::strerror(errno)));
-}
-
 }  // namespace
 
 std::string_view KindOfBytes(std::span<const uint8_t> start) {
@@ -64,25 +56,25 @@ std::string_view KindOfBytes(std::span<const uint8_t> start) {
     return isMp3Frame(start) ? "an MP3 sound" : "";
 }
 
-quell::Result<std::vector<uint8_t>> ReadFileStart(const std::string& path, size_t count) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file.IsOpen()) {
-        return quell::Fail(systemError(path));
+std::string DescribeUnparsedSprite(const std::string& path, const quell::Error& error) {
+    std::vector<uint8_t> start(KindBytes);
+    auto file = quell::OpenAssetFile(path, {MaxFileBytes, "a sprite file"});
+    auto got = file ? file->Read(start) : quell::Result<size_t>(quell::Fail(file.error()));
+    start.resize(got ? *got : 0);
+    const std::string_view kind = got ? KindOfBytes(start) : "";
+    if (kind == KindEmpty) {
+        return std::string(kind);
     }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) {
-        return quell::Fail(systemError(path));
+    if (!kind.empty() && kind != KindSprite) {
+        return std::string(kind) + ", not an Aseprite sprite";
     }
-    if (!S_ISREG(info.st_mode)) {
-        return quell::Fail(quell::Format("%s: not a regular file", path.c_str()));
+    if (error.Kind() == ErrorInvalidMagic) {
+        return "not an Aseprite sprite (" + error.Text() + ")";
     }
-    std::vector<uint8_t> bytes(count);
-    const ssize_t got = ::read(file.Get(), bytes.data(), count);
-    if (got < 0) {
-        return quell::Fail(systemError(path));
+    if (error.Kind() == ErrorReadHeader) {
+        return "too short for an Aseprite sprite (" + error.Text() + ")";
     }
-    bytes.resize(static_cast<size_t>(got));
-    return bytes;
+    return error.Text();
 }
 
-}  // namespace spriteinfo
+}  // namespace aseprite

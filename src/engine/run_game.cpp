@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "common/format.h"
-#include "engine/controller_state.h"
 #include "engine/frame_loop.h"
 #include "engine/sdl_lifetime.h"
 #include "engine/window.h"
@@ -36,7 +35,7 @@ void SetWindowTitle(const std::string& title) {
     settings().title = title;
 }
 
-quell::Result<RunEnd> RunGame(Playable& game) {
+quell::Result<RunEnd> RunGame(Playable& game, RunEnding ending) {
     detail::QuitSdlAtExit();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return quell::Fail(quell::Format("Cannot start SDL's video: %s", SDL_GetError()));
@@ -46,8 +45,7 @@ quell::Result<RunEnd> RunGame(Playable& game) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return quell::Fail(window.error());
     }
-    const quell::Result<RunEnd> end = detail::RunFrames(game, *window);
-    SetConnectedControllers({});  // closed with the loop
+    const quell::Result<RunEnd> end = detail::RunFrames(game, *window, ending);
     detail::CloseWindow(*window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return end;

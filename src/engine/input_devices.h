@@ -1,13 +1,12 @@
-// The game controllers plugged in while the game runs: opened when SDL reports one added (at the
-// start too, for those already plugged in), closed when it is pulled out, each logged in one line.
-// Needs SDL's game controller subsystem; without one plugged in, it does nothing and logs nothing.
+// The run loop's side of the player's input (input.h): the frame's events note every press as it
+// comes, and SDL's state after them says what is held; game controllers are opened when SDL
+// reports one added (at the start too, for those already plugged in) and closed when it is pulled
+// out, each logged in one line.
 #pragma once
 
 #include <SDL.h>
 
 #include <vector>
-
-#include "engine/controller_state.h"
 
 namespace engine::detail {
 
@@ -29,22 +28,26 @@ class ControllerSubsystem {
     bool running_ = false;
 };
 
-class Controllers {
+class InputDevices {
   public:
-    Controllers() = default;
-    Controllers(const Controllers&) = delete;
-    Controllers& operator=(const Controllers&) = delete;
-    ~Controllers();
+    InputDevices() = default;
+    InputDevices(const InputDevices&) = delete;
+    InputDevices& operator=(const InputDevices&) = delete;
+    // Closes the controllers; the game sees none connected from then on.
+    ~InputDevices();
 
-    // Opens or closes a controller on SDL's device added and removed events; ignores the rest.
+    // Notes a key, the pointer or a controller button going down (a key's repeats are not
+    // presses), and opens or closes a controller as SDL reports it added or removed.
     void Handle(const SDL_Event& event);
 
-    // What the open controllers report now, in the order they were connected.
-    std::vector<ControllerState> States() const;
+    // After the frame's events: holds the keys, the pointer and the controllers' buttons and axes
+    // as SDL reports them now.
+    void ReadHeld() const;
 
   private:
     void open(int deviceIndex);
     void close(SDL_JoystickID instance);
+    int indexOf(SDL_JoystickID instance) const;
 
     std::vector<SDL_GameController*> open_;
 };

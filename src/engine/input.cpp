@@ -1,0 +1,300 @@
+// The player's input as the game's ticks see it, held by tests or by the run loop from SDL's
+// events and state. Keys are read by scancode, so that they keep their places on any layout.
+#include "engine/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <utility>
+
+#include "engine/input_devices.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+// Key's values are SDL's scancodes: the held state is indexed by either.
+static_assert(static_cast<int>(Key::A) == SDL_SCANCODE_A);
+static_assert(static_cast<int>(Key::Z) == SDL_SCANCODE_Z);
+static_assert(static_cast<int>(Key::Digit1) == SDL_SCANCODE_1);
+static_assert(static_cast<int>(Key::Digit0) == SDL_SCANCODE_0);
+static_assert(static_cast<int>(Key::Enter) == SDL_SCANCODE_RETURN);
+static_assert(static_cast<int>(Key::Space) == SDL_SCANCODE_SPACE);
+static_assert(static_cast<int>(Key::Backslash) == SDL_SCANCODE_BACKSLASH);
+static_assert(static_cast<int>(Key::Semicolon) == SDL_SCANCODE_SEMICOLON);
+static_assert(static_cast<int>(Key::CapsLock) == SDL_SCANCODE_CAPSLOCK);
+static_assert(static_cast<int>(Key::F1) == SDL_SCANCODE_F1);
+static_assert(static_cast<int>(Key::F12) == SDL_SCANCODE_F12);
+static_assert(static_cast<int>(Key::PageDown) == SDL_SCANCODE_PAGEDOWN);
+static_assert(static_cast<int>(Key::Right) == SDL_SCANCODE_RIGHT);
+static_assert(static_cast<int>(Key::Up) == SDL_SCANCODE_UP);
+static_assert(static_cast<int>(Key::KeypadEnter) == SDL_SCANCODE_KP_ENTER);
+static_assert(static_cast<int>(Key::LeftControl) == SDL_SCANCODE_LCTRL);
+static_assert(static_cast<int>(Key::RightGui) == SDL_SCANCODE_RGUI);
+
+// ControllerButton and ControllerAxis are in SDL's order; SDL's A, B, X and Y are positions (south,
+// east, west, north) while the controller subsystem runs with labels turned off.
+static_assert(static_cast<int>(ControllerButton::South) == SDL_CONTROLLER_BUTTON_A);
+static_assert(static_cast<int>(ControllerButton::North) == SDL_CONTROLLER_BUTTON_Y);
+static_assert(static_cast<int>(ControllerButton::Start) == SDL_CONTROLLER_BUTTON_START);
+static_assert(static_cast<int>(ControllerButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(ControllerButtonCount == SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1);
+static_assert(static_cast<int>(ControllerAxis::LeftX) == SDL_CONTROLLER_AXIS_LEFTX);
+static_assert(static_cast<int>(ControllerAxis::RightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+static_assert(ControllerAxisCount == SDL_CONTROLLER_AXIS_MAX);
+
+using Buttons = std::array<bool, ControllerButtonCount>;
+
+// A control is held now; it went down since the last tick took the input, and may be up again.
+struct Control {
+    std::atomic<bool> held{false};
+    std::atomic<bool> wentDown{false};
+
+    void Hold(bool now) {
+        if (now && !held.exchange(now, std::memory_order_relaxed)) {
+            wentDown.store(true, std::memory_order_relaxed);
+        }
+        held.store(now, std::memory_order_relaxed);
+    }
+    bool Held() const { return held.load(std::memory_order_relaxed); }
+    // Held now or since the last tick; forgets the press.
+    bool Take() { return wentDown.exchange(false, std::memory_order_relaxed) || Held(); }
+};
+
+std::array<Control, KeySlots> keys;
+Control pointer;
+
+struct Controllers {
+    std::vector<ControllerState> held;
+    std::vector<Buttons> wentDown;  // by the index in `held`
+};
+
+Controllers& controllers() {
+    static Controllers connected;
+    return connected;
+}
+
+void forgetController(size_t index) {
+    Controllers& connected = controllers();
+    if (index < connected.held.size()) {
+        connected.held.erase(connected.held.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    if (index < connected.wentDown.size()) {
+        connected.wentDown.erase(connected.wentDown.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+void noteControllerPress(size_t index, size_t button) {
+    auto& wentDown = controllers().wentDown;
+    if (index < wentDown.size() && button < ControllerButtonCount) {
+        wentDown[index][button] = true;
+    }
+}
+
+}  // namespace
+
+Input TakeTickInput() {
+    Input input;
+    for (size_t code = 0; code < keys.size(); ++code) {
+        input.keys[code] = keys[code].Take();
+    }
+    input.pointer = pointer.Take();
+    Controllers& connected = controllers();
+    input.controllers = connected.held;
+    for (size_t index = 0; index < input.controllers.size(); ++index) {
+        Buttons& wentDown = connected.wentDown[index];
+        for (size_t button = 0; button < ControllerButtonCount; ++button) {
+            input.controllers[index].buttons[button] |= std::exchange(wentDown[button], false);
+        }
+    }
+    return input;
+}
+
+bool IsKeyPressed(Key key) {
+    const auto index = static_cast<size_t>(key);
+    return index < keys.size() && keys[index].Held();
+}
+
+bool IsPointerPressed() {
+    return pointer.Held();
+}
+
+std::span<const ControllerState> ConnectedControllers() {
+    return controllers().held;
+}
+
+void SetKeyPressed(Key key, bool pressed) {
+    const auto index = static_cast<size_t>(key);
+    if (index < keys.size()) {
+        keys[index].Hold(pressed);
+    }
+}
+
+void SetPointerPressed(bool pressed) {
+    pointer.Hold(pressed);
+}
+
+void SetConnectedControllers(std::vector<ControllerState> states) {
+    Controllers& connected = controllers();
+    connected.wentDown.resize(states.size());
+    for (size_t index = 0; index < states.size(); ++index) {
+        for (size_t button = 0; button < ControllerButtonCount; ++button) {
+            const bool before =
+                index < connected.held.size() && connected.held[index].buttons[button];
+            connected.wentDown[index][button] |= states[index].buttons[button] && !before;
+        }
+    }
+    connected.held = std::move(states);
+}
+
+void ReleaseAllKeys() {
+    for (Control& key : keys) {
+        key.held.store(false, std::memory_order_relaxed);
+        key.wentDown.store(false, std::memory_order_relaxed);
+    }
+}
+
+namespace detail {
+namespace {
+
+SDL_JoystickID instanceOf(SDL_GameController* controller) {
+    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+}
+
+const char* nameOf(SDL_GameController* controller) {
+    const char* name = SDL_GameControllerName(controller);
+    return name != nullptr ? name : "(unnamed)";
+}
+
+ControllerState stateOf(SDL_GameController* controller) {
+    ControllerState state;
+    for (size_t button = 0; button < ControllerButtonCount; ++button) {
+        state.buttons[button] = SDL_GameControllerGetButton(
+                                    controller, static_cast<SDL_GameControllerButton>(button)) != 0;
+    }
+    for (size_t axis = 0; axis < ControllerAxisCount; ++axis) {
+        state.axes[axis] =
+            SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis));
+    }
+    return state;
+}
+
+void noteKeyPress(const SDL_KeyboardEvent& key) {
+    const auto code = static_cast<size_t>(key.keysym.scancode);
+    if (key.repeat == 0 && code < keys.size()) {
+        keys[code].wentDown.store(true, std::memory_order_relaxed);
+    }
+}
+
+}  // namespace
+
+ControllerSubsystem::~ControllerSubsystem() {
+    if (running_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+void ControllerSubsystem::StartOnce() {
+    if (std::exchange(tried_, true)) {
+        return;
+    }
+    // The face buttons by position (south, west), also on controllers labelled otherwise.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    running_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!running_) {
+        Log("Game controllers cannot be used: %s", SDL_GetError());
+    }
+}
+
+InputDevices::~InputDevices() {
+    for (SDL_GameController* controller : open_) {
+        SDL_GameControllerClose(controller);
+    }
+    SetConnectedControllers({});
+}
+
+void InputDevices::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            noteKeyPress(event.key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                pointer.wentDown.store(true, std::memory_order_relaxed);
+            }
+            break;
+        case SDL_FINGERDOWN:
+            pointer.wentDown.store(true, std::memory_order_relaxed);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const int index = indexOf(event.cbutton.which); index >= 0) {
+                noteControllerPress(static_cast<size_t>(index), event.cbutton.button);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            open(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            close(event.cdevice.which);
+            break;
+        default:
+            break;
+    }
+}
+
+void InputDevices::ReadHeld() const {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (size_t code = 0; code < keys.size(); ++code) {
+        keys[code].Hold(static_cast<int>(code) < count && state[code] != 0);
+    }
+    // SDL tracks the buttons only while the pointer is over one of our windows.
+    pointer.Hold((SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0);
+    std::vector<ControllerState> states;
+    states.reserve(open_.size());
+    for (SDL_GameController* controller : open_) {
+        states.push_back(stateOf(controller));
+    }
+    SetConnectedControllers(std::move(states));
+}
+
+void InputDevices::open(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) {
+        Log("Cannot use the game controller just connected: %s", SDL_GetError());
+        return;
+    }
+    if (indexOf(instanceOf(controller)) >= 0) {
+        SDL_GameControllerClose(controller);  // already open: SDL counted one more reference
+        return;
+    }
+    open_.push_back(controller);
+    // Its presses are noted from now on, before the frame's end reads what it holds.
+    controllers().wentDown.resize(std::max(controllers().wentDown.size(), open_.size()));
+    Log("Game controller connected: %s", nameOf(controller));
+}
+
+void InputDevices::close(SDL_JoystickID instance) {
+    const int index = indexOf(instance);
+    if (index < 0) {
+        return;
+    }
+    const auto found = open_.begin() + index;
+    Log("Game controller disconnected: %s", nameOf(*found));
+    SDL_GameControllerClose(*found);
+    open_.erase(found);
+    // The controllers after it move up one place, with what they hold and what they pressed.
+    forgetController(static_cast<size_t>(index));
+}
+
+int InputDevices::indexOf(SDL_JoystickID instance) const {
+    const auto found = std::find_if(open_.begin(), open_.end(), [&](SDL_GameController* c) {
+        return instanceOf(c) == instance;
+    });
+    return found == open_.end() ? -1 : static_cast<int>(found - open_.begin());
+}
+
+}  // namespace detail
+}  // namespace engine
