@@ -1,7 +1,7 @@
 #include "game/game.h"
 
 #include "game/asset_watch.h"
-#include "game/overlay_toggle.h"
+#include "game/overlay.h"
 #include "game/pause.h"
 #include "game/sound_switch.h"
 #include "game/startup.h"

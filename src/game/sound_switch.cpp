@@ -12,7 +12,6 @@ namespace game {
 namespace {
 
 constexpr engine::Color noteColor{255, 255, 255, 255};
-constexpr int glyphAdvance = 7;
 constexpr int noteRightMargin = 20;
 constexpr int noteBaselineY = 30;  // level with the kill count on the left
 
@@ -38,7 +37,7 @@ void DrawSoundNote(const Game& game, engine::Image& screen) {
         return;
     }
     const std::string_view note = game.settings.settings.muted ? "Sound off" : "Sound on";
-    const int width = glyphAdvance * static_cast<int>(note.size());
+    const int width = engine::TextWidth(note);
     engine::DrawText(screen, note, screenWidth - noteRightMargin - width, noteBaselineY,
                      noteColor);
 }
