@@ -12,11 +12,15 @@
 
 #include "engine/image.h"
 #include "engine/text.h"
+#include "game/character_canvas.h"
+#include "game/constants.h"
+#include "game/placed_box.h"
 
 namespace {
 
-constexpr int screenWidth = 1536, screenHeight = 1024;
-constexpr int spriteSide = 100;
+using game::screenHeight;
+using game::screenWidth;
+constexpr int spriteSide = game::characterCanvasSize;
 
 // A character-like picture: a 24 x 40 figure in the middle of a transparent 100 x 100 canvas.
 std::unique_ptr<engine::Image> sprite(bool cornersVisible) {
@@ -49,9 +53,12 @@ std::unique_ptr<engine::Image> screen() {
 void drawSprite(benchmark::State& state, bool cornersVisible, bool mirrored) {
     const auto target = screen();
     const auto source = sprite(cornersVisible);
-    const double x = (screenWidth - 1000) / 2.0, y = (screenHeight - 1000) / 2.0 + 204.8;
-    const engine::GeoM m =
-        mirrored ? engine::GeoM{-10, 0, 0, 10, x + 1000, y} : engine::GeoM{10, 0, 0, 10, x, y};
+    // Where the game puts a character standing at the centre.
+    const double side = spriteSide * game::spriteScale;
+    const game::Bounds box = game::PlacedBox(side, side, 0, game::groundOffsetY);
+    const double scale = game::spriteScale;
+    const engine::GeoM m = mirrored ? engine::GeoM{-scale, 0, 0, scale, box.x + side, box.y}
+                                    : engine::GeoM{scale, 0, 0, scale, box.x, box.y};
     for (auto _ : state) {
         target->DrawImage(*source, m);
     }

@@ -48,12 +48,13 @@
 #include "game/game.h"
 #include "game/image_loader.h"
 #include "game/orc.h"
+#include "game/soldier.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double frameBudgetMs = 1000.0 / 60.0;
+constexpr double frameBudgetMs = 1000.0 / engine::TicksPerSecond;
 // Frames between two resets of the scene: short enough that no dying orc is removed and no orc
 // reaches the soldier, so every frame shows the crowd it is labelled with.
 constexpr int framesPerScene = 30;
@@ -114,11 +115,11 @@ std::unique_ptr<game::Game> newGame() {
 // The soldier idle at the centre with full health; no spawn during the measurement.
 void resetSoldier(game::Game& game) {
     game.currentFrame = game.idleFrameStart;
-    game.frameDuration = 0.1;
+    game.frameDuration = game::animationFrameSeconds;
     game.frameTimer = 0;
     game.positionX = 0;
     game.playerState = game::PlayerStateAlive;
-    game.playerHealth = 100;
+    game.playerHealth = game::soldierFullHealth;
     game.isWalking = game.isAttacking = false;
     game.flashVisible = true;
     game.spawnTimer = 0;
@@ -152,7 +153,7 @@ void resetOrc(game::Orc& orc, int i, int n) {
     }
     // Frame advances spread over the ticks, as a crowd that arrived over time has them (set last:
     // a change of state restarts the timer).
-    orc.frameTimer = 0.1 * (i % 7) / 7;
+    orc.frameTimer = game::animationFrameSeconds * (i % 7) / 7;
 }
 
 void resetScene(game::Game& game) {

@@ -4,9 +4,9 @@
 // reads and parses the orc file anew and every frame advance composes a new picture. The soldier
 // stands still and swings his sword every 40 ticks when he can, as a player pressing Space would;
 // the crowd keeps him hurt (and unable to swing) most of the minute, so the orcs pile up around
-// him. He cannot die (that would end the program). Each tick is one Update plus one Draw, drawn on
-// the CPU like a frame of the run loop without a GPU; the Update alone is what the figure is about,
-// the whole frame is printed beside it.
+// him. His health is beyond reach, so the minute is all play: no death sequence, no game over. Each
+// tick is one Update plus one Draw, drawn on the CPU like a frame of the run loop without a GPU;
+// the Update alone is what the figure is about, the whole frame is printed beside it.
 //
 //   build/release/bench/hitch_bench [ASSETS_DIR] [--ticks N]
 #include <SDL.h>
@@ -25,28 +25,20 @@
 #include "engine/image.h"
 #include "game/constants.h"
 #include "game/game.h"
+#include "game/soldier.h"
+#include "game/spawn_schedule.h"
 #include "game/startup.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double frameBudgetMs = 1000.0 / 60.0;
-constexpr double spawnFloorSeconds = 0.5;
+constexpr double frameBudgetMs = 1000.0 / engine::TicksPerSecond;
 constexpr int ticksBetweenStrokes = 40;
 
 [[noreturn]] void die(const std::string& what) {
     std::fprintf(stderr, "hitch_bench: %s\n", what.c_str());
     std::exit(1);
-}
-
-// What pressing Space does to an idle soldier.
-void swing(game::Game& game) {
-    if (!game.isAttacking && game.playerState == game::PlayerStateAlive) {
-        game.isAttacking = true;
-        game.currentFrame = game.attackFrameStart;
-        game.frameTimer = 0;
-    }
 }
 
 struct Sample {
@@ -99,7 +91,7 @@ int main(int argc, char** argv) {
         die(started.error().Text());
     }
     game::Game& game = **started;
-    game.spawnInterval = spawnFloorSeconds;
+    game.spawnInterval = game::spawnIntervalFloor;
     game.playerHealth = 1e12;
 
     auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
@@ -107,7 +99,7 @@ int main(int argc, char** argv) {
     size_t mostOrcs = 0;
     for (int tick = 0; tick < ticks; ++tick) {
         if (tick % ticksBetweenStrokes == 0) {
-            swing(game);
+            game::StartSwing(game);
         }
         const double start = bench::NowMs();
         (void)game.Update();

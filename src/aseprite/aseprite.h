@@ -140,7 +140,6 @@ struct Cel {
     int16_t ZIndex = 0;
     uint16_t Width = 0;
     uint16_t Height = 0;
-    std::vector<uint8_t> Pixels;
 };
 
 // A composed frame: Width x Height pixels of R, G, B, A bytes (straight alpha), rows from the top.

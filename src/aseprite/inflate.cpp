@@ -3,12 +3,12 @@
 // bytes; each thread keeps one decompressor and one buffer, so composing a frame sets up and
 // allocates nothing per cel. A stream that libdeflate does not take whole (damaged, cut short, a
 // wrong checksum, or more bytes than the cel holds) is run again through zlib's streaming
-// inflater, which names the fault as it always has and runs a stream that is too long to its end
+// inflater, which names the fault in zlib's words and runs a stream that is too long to its end
 // while keeping only what the cel can draw.
 // One difference remains: libdeflate takes what deflate reserves (length codes 286 and 287,
 // distance codes 30 and 31, a block header declaring more than 286 or 30 of them, a code-length
 // code of a single symbol), which zlib refuses. No encoder writes these, so only a stream made by
-// hand, with a checksum that matches, is drawn now where it used to be left out.
+// hand, with a checksum that matches, is drawn where zlib alone would leave it out.
 #include <libdeflate.h>
 #include <zlib.h>
 

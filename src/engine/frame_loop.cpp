@@ -1,7 +1,8 @@
 // One pass of the run loop: events, then as many fixed ticks as real time asks for, then one drawn
-// and shown frame. The events also switch fullscreen, plug game controllers in and out, note the
-// player's presses and tell the game of the window's focus; after them what the keyboard, the
-// pointer and the controllers hold is read once for the frame's ticks.
+// and shown frame, or none where nothing new would be seen. The events also switch fullscreen, plug
+// game controllers in and out, note the player's presses and tell the game of the window's focus;
+// after them what the keyboard, the pointer and the controllers hold is read once for the frame's
+// ticks.
 #include "engine/frame_loop.h"
 
 #include <SDL.h>
@@ -21,6 +22,8 @@ namespace {
 struct FrameEvents {
     bool closing = false;
     uint64_t switchingCounts = 0;  // spent switching between the window and fullscreen
+    bool pictureLost = false;      // what the window shows must be drawn again
+    bool resized = false;          // and drawn over a few frames, while the new size settles
 };
 
 // Switches and tells the game where the window ended up; returns the time it took.
@@ -50,33 +53,106 @@ std::optional<WindowChange> windowChange(const SDL_WindowEvent& event) {
     }
 }
 
-// Handles the frame's events and reads the held input.
-quell::Result<FrameEvents> handleEvents(Playable& game, Window& window, InputDevices& devices) {
+// Whether the event leaves the window's picture gone: a window shown or uncovered, or a GPU that
+// lost what it held. Drawn again once.
+bool losesPicture(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        return true;
+    }
+    return event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                             event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                             event.window.event == SDL_WINDOWEVENT_RESTORED);
+}
+
+// Whether the window's size or display changed: drawn again over the frames that settle it.
+bool resizes(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) {
+        return false;
+    }
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void handleEvent(const SDL_Event& event, Playable& game, Window& window, InputDevices& devices,
+                 FrameEvents& frame) {
+    if (event.type == SDL_QUIT) {
+        frame.closing = true;
+        return;
+    }
+    if (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0) {
+        NoteAudioDeviceRemoved(event.adevice.which);
+    }
+    if (event.type == SDL_KEYDOWN && AsksForFullscreenSwitch(event.key)) {
+        frame.switchingCounts += timedFullscreenSwitch(game, window.window);
+        frame.resized = true;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        if (const auto change = windowChange(event.window)) {
+            game.WindowChanged(*change);
+        }
+    }
+    frame.pictureLost = frame.pictureLost || losesPicture(event);
+    frame.resized = frame.resized || resizes(event);
+    devices.Handle(event);
+}
+
+// Handles the frame's events, the one that ended a rest first, and reads the held input.
+quell::Result<FrameEvents> handleEvents(FrameLoop& loop) {
     FrameEvents frame;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_QUIT) {
-            frame.closing = true;
-            return frame;
-        }
-        if (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0) {
-            NoteAudioDeviceRemoved(event.adevice.which);
-        }
-        if (event.type == SDL_KEYDOWN && AsksForFullscreenSwitch(event.key)) {
-            frame.switchingCounts += timedFullscreenSwitch(game, window.window);
-        }
-        if (event.type == SDL_WINDOWEVENT) {
-            if (const auto change = windowChange(event.window)) {
-                game.WindowChanged(*change);
-            }
-        }
-        devices.Handle(event);
+    loop.hadEvents = loop.wokenBy.has_value() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (loop.wokenBy) {
+        event = *loop.wokenBy;
+        loop.wokenBy.reset();
+        handleEvent(event, loop.game, loop.window, loop.devices, frame);
     }
-    devices.ReadHeld();
+    while (!frame.closing && SDL_PollEvent(&event) != 0) {
+        handleEvent(event, loop.game, loop.window, loop.devices, frame);
+    }
+    if (frame.closing) {
+        return frame;
+    }
+    loop.devices.ReadHeld();
     if (auto audio = CheckAudioOutput(); !audio) {
         return quell::Fail(audio.error());
     }
     return frame;
+}
+
+bool unseen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+// Draws and shows the frame, unless nothing new would be seen: the window is minimised or hidden,
+// or the game's still picture is on show as it was drawn and the window has settled. Either way the
+// loop may rest.
+quell::Status showFrame(FrameLoop& loop, uint64_t frameStart, int ticksMovingOn) {
+    const std::optional<uint64_t> still = loop.game.StillPicture();
+    const bool hidden = unseen(loop.window.window);
+    loop.resting = hidden || (still && still == loop.stillOnShow && loop.framesToSettle == 0);
+    if (loop.resting) {
+        if (hidden) {
+            loop.stillOnShow.reset();
+        }
+        // The frame rates on show stay as they were, and the count starts afresh after the rest.
+        loop.meter.Hold();
+        return {};
+    }
+    if (auto shown = DrawFrame(loop.game, loop.window, loop.screen); !shown) {
+        return shown;
+    }
+    loop.stillOnShow = still;
+    loop.framesToSettle = std::max(loop.framesToSettle - 1, 0);
+    loop.meter.FrameDone(frameStart, SDL_GetPerformanceCounter(), ticksMovingOn);
+    PublishFrameRates(loop.meter.Rates());
+    return {};
 }
 
 }  // namespace
@@ -90,7 +166,7 @@ FrameLoop::FrameLoop(Playable& game, Window& window)
 
 quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     const uint64_t frameStart = SDL_GetPerformanceCounter();
-    auto events = handleEvents(loop.game, loop.window, loop.devices);
+    auto events = handleEvents(loop);
     if (!events) {
         return quell::Fail(events.error());
     }
@@ -102,6 +178,12 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
     // shows nothing meanwhile: the game pauses across it, rather than jumping ahead or
     // dropping ticks when it is back, and goes on from where the player last saw it.
     loop.lastCounted += events->switchingCounts;
+    if (events->pictureLost) {
+        loop.stillOnShow.reset();
+    }
+    if (events->resized) {
+        loop.framesToSettle = WindowSettleFrames;
+    }
     const uint64_t now = SDL_GetPerformanceCounter();
     int ticksMovingOn = 0;
     for (int ticks = loop.clock.TicksDue(now - loop.lastCounted); ticks > 0; --ticks) {
@@ -115,18 +197,23 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
         if (*tick == Tick::Quit) {
             return RunEnd::WindowClosed;
         }
+        const bool playsOn = loop.lastTickStoodStill && *tick == Tick::GoesOn;
+        loop.lastTickStoodStill = *tick == Tick::StoodStill;
         ticksMovingOn += *tick == Tick::GoesOn ? 1 : 0;
         // A playback failure noted during a catch-up run ends the loop before the next tick.
         if (auto audio = CheckAudioOutput(); !audio) {
             return quell::Fail(audio.error());
         }
+        // The time still due was spent standing still: play goes on from here, catching up none
+        // of it, however long the loop rested.
+        if (playsOn) {
+            break;
+        }
     }
     loop.lastCounted = now;
-    if (auto shown = DrawFrame(loop.game, loop.window, loop.screen); !shown) {
+    if (auto shown = showFrame(loop, frameStart, ticksMovingOn); !shown) {
         return quell::Fail(shown.error());
     }
-    loop.meter.FrameDone(frameStart, SDL_GetPerformanceCounter(), ticksMovingOn);
-    PublishFrameRates(loop.meter.Rates());
     loop.controllerSubsystem.StartOnce();
     return std::nullopt;
 }

@@ -50,5 +50,12 @@ void FrameMeter::FrameDone(uint64_t start, uint64_t end, int ticks) {
     ticks_ = 0;
 }
 
+void FrameMeter::Hold() {
+    started_ = false;
+    busyCounts_ = 0;
+    frames_ = 0;
+    ticks_ = 0;
+}
+
 }  // namespace detail
 }  // namespace engine

@@ -33,6 +33,9 @@ class FrameMeter {
     // A frame that started at `start` and was presented at `end`, in which `ticks` ticks moved
     // the game on.
     void FrameDone(uint64_t start, uint64_t end, int ticks);
+    // The loop rested, showing nothing new: the rates stay as they are, and the next frame starts
+    // a new count rather than spreading the rest's time over it.
+    void Hold();
     const FrameRates& Rates() const { return rates_; }
 
   private:

@@ -2,6 +2,8 @@
 // frame, Layout for the logical screen size, which is scaled into the window with letterboxing.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -42,6 +44,11 @@ class Playable {
     virtual std::pair<int, int> Layout(int outsideWidth, int outsideHeight) = 0;
     // Told as the frame's events come, before its ticks; a game that does not care ignores it.
     virtual void WindowChanged(WindowChange /*change*/) {}
+    // While the game's picture stands still (paused, say), a number that changes whenever
+    // something the picture shows changes; nothing while the picture moves from frame to frame.
+    // The loop draws a still picture once, and again only when this number or the window
+    // changes; in between it shows nothing new and sleeps until an event or a tick is due.
+    virtual std::optional<uint64_t> StillPicture() const { return std::nullopt; }
 };
 
 void SetWindowSize(int width, int height);

@@ -1,5 +1,7 @@
 // The browser's run loop: one frame per animation frame of the page (requestAnimationFrame), so
-// the browser paces it and nothing spins or sleeps. The call never returns: the page's event loop
+// the browser paces it and nothing spins or sleeps. While the game's still picture is on show an
+// animation frame runs the ticks and draws nothing, and the canvas keeps what it showed; a tab in
+// the background gets no animation frames at all. The call never returns: the page's event loop
 // takes over, and the caller's stack, with the game and the window on it, stays as it is. So the
 // run's end goes to the caller's ending here, as main hands it the end on the desktop; the page
 // shows the process's end.

@@ -89,4 +89,13 @@ void DrawText(Image& target, std::string_view text, int x, int y, Color color) {
     }
 }
 
+int TextWidth(std::string_view text) {
+    int width = 0;
+    while (!text.empty()) {
+        (void)nextCodePoint(text);
+        width += GlyphAdvance;
+    }
+    return width;
+}
+
 }  // namespace engine

@@ -12,4 +12,8 @@ namespace engine {
 // (x, y) is the start of the baseline.
 void DrawText(Image& target, std::string_view text, int x, int y, Color color);
 
+// How far DrawText moves the pen over `text`: 7 pixels a character, each replacement glyph
+// included, so text can be centred or right-aligned.
+int TextWidth(std::string_view text);
+
 }  // namespace engine

@@ -1,15 +1,75 @@
+// What reading each art file again does to a running game: the soldier takes the new file, its
+// tags and the first frame of his current animation; the background is replaced; the orc file
+// becomes the art that orcs made from then on wear. A file that cannot be used changes nothing,
+// and the reader's error comes back to be logged.
 #include "game/asset_watch.h"
 
 #include <string_view>
+#include <utility>
 
+#include "aseprite/file_kind.h"
 #include "engine/log.h"
-#include "game/asset_reload.h"
 #include "game/game.h"
+#include "game/image_loader.h"
 #include "game/orc.h"
 #include "game/startup.h"
 
 namespace game {
 namespace {
+
+// A sprite file that reads and whose frame 0 composes, as start-up requires of it. A save in
+// progress or a file of another kind is named as what it looks like, as sprite-info names it; a
+// file that cannot be read keeps the reader's message, which names the reason.
+quell::Result<aseprite::File> loadUsableSprite(const char* path) {
+    auto file = aseprite::LoadFile(path);
+    if (!file && file.error().Kind() != aseprite::ErrorReadFile) {
+        return quell::Fail(quell::Error(aseprite::DescribeUnparsedSprite(path, file.error()),
+                                        file.error().Kind()));
+    }
+    if (!file) {
+        return file;
+    }
+    if (auto firstFrame = file->GetFrameImage(0); !firstFrame) {
+        return quell::Fail(std::move(firstFrame.error()));
+    }
+    return file;
+}
+
+// Logs the tag lines and the file line of start-up when the file differs from the one in use; a
+// file saved again unchanged does nothing.
+quell::Status reloadSoldier(Game& game) {
+    auto file = loadUsableSprite(soldierSpritePath);
+    if (!file) {
+        return quell::Fail(std::move(file.error()));
+    }
+    if (*file == game.asepriteFile) {
+        return {};
+    }
+    game.asepriteFile = std::move(*file);
+    lookUpAnimationRanges(game);
+    logLoadedSoldierFile(game);
+    game.restartSoldierAnimation();
+    return {};
+}
+
+quell::Status reloadBackground(Game& game) {
+    auto image = loadImageFromFile(backgroundPath);
+    if (!image) {
+        return quell::Fail(std::move(image.error()));
+    }
+    game.backgroundImage = std::move(*image);
+    return {};
+}
+
+// Keeps the orc file for the orcs still to come.
+quell::Status reloadOrcArt(Game& game) {
+    auto file = loadUsableSprite(orcSpritePath);
+    if (!file) {
+        return quell::Fail(std::move(file.error()));
+    }
+    game.assetWatch->orcArt = std::move(*file);
+    return {};
+}
 
 // The name the log lines give a file: its path without the folder.
 std::string_view fileNameOf(std::string_view path) {
@@ -26,6 +86,9 @@ void read(Game& game, WatchedFile& file) {
                     static_cast<int>(name.size()), name.data(), status.error().Text().c_str());
     }
     file.lastFailure = status ? std::string() : status.error().Text();
+    if (status) {
+        game.stillPictureChanges += 1;  // a paused scene shows the new art too
+    }
 }
 
 // The stamp seen is the one from before the read, so that a write landing during or after it
@@ -49,9 +112,9 @@ void readAfterChange(Game& game, WatchedFile& file) {
 std::unique_ptr<AssetWatch> StartWatchingAssets() {
     auto watch = std::make_unique<AssetWatch>();
     watch->files = {{
-        {.path = soldierSpritePath, .reload = ReloadSoldier},
-        {.path = orcSpritePath, .reload = ReloadOrcArt},
-        {.path = backgroundPath, .reload = ReloadBackground},
+        {.path = soldierSpritePath, .reload = reloadSoldier},
+        {.path = orcSpritePath, .reload = reloadOrcArt},
+        {.path = backgroundPath, .reload = reloadBackground},
     }};
     for (WatchedFile& file : watch->files) {
         file.seen = StampOf(file.path);

@@ -2,7 +2,7 @@
 
 #include "game/asset_watch.h"
 #include "game/best_replay.h"
-#include "game/overlay_toggle.h"
+#include "game/overlay.h"
 #include "game/pause.h"
 #include "game/replay_ticks.h"
 #include "game/sound_switch.h"
@@ -105,6 +105,10 @@ void Game::WindowChanged(engine::WindowChange change) {
         return;
     }
     PauseOnWindowChange(*this, change);
+}
+
+std::optional<uint64_t> Game::StillPicture() const {
+    return paused ? std::optional(stillPictureChanges) : std::nullopt;
 }
 
 std::pair<int, int> Game::Layout(int /*outsideWidth*/, int /*outsideHeight*/) {

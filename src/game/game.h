@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,9 @@ class Game : public engine::Playable {
     std::unique_ptr<WatchedReplay> watchedReplay;
     // This game's recording, made tick by tick; null when it is not recorded.
     std::unique_ptr<replay::Replay> recording;
+    // Counts the changes a paused tick can make to the picture: the look inside shown or hidden,
+    // art read again. The paused picture is drawn again only when it moves on.
+    uint64_t stillPictureChanges = 0;
 
     // One tick on the player's input as the engine has it for this tick (UpdateWith).
     quell::Result<engine::Tick> Update() override;
@@ -107,6 +111,8 @@ class Game : public engine::Playable {
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
     // Losing the focus or being minimised pauses the game (pause.h).
     void WindowChanged(engine::WindowChange change) override;
+    // Paused, the picture stands still: stillPictureChanges; playing, nothing.
+    std::optional<uint64_t> StillPicture() const override;
 
     // The part of a tick that moves the game, once the pause has let the tick run.
     engine::Tick runTick(const Controls& controls);

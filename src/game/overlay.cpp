@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "engine/text.h"
 #include "game/animation_table.h"
+#include "game/controls.h"
 #include "game/game.h"
 #include "game/soldier.h"
 #include "game/soldier_animation.h"
@@ -26,7 +27,6 @@ constexpr int labelAboveBox = 4;  // from a box's top edge to its label's baseli
 constexpr int figuresRightMargin = 20;
 constexpr int figuresFirstBaseline = 30;  // level with the kill count on the left
 constexpr int lineSpacing = 16;
-constexpr int glyphAdvance = 7;
 
 // The tag of the animation each character's state plays, from the game's own tables.
 std::string_view soldierAnimationName(const Game& game) {
@@ -104,14 +104,20 @@ void drawFigures(const Game& game, const engine::FrameRates& rates, engine::Imag
     };
     int baseline = figuresFirstBaseline;
     for (const std::string& line : lines) {
-        const int width = glyphAdvance * static_cast<int>(line.size());
-        drawShadowedText(screen, line, screenWidth - figuresRightMargin - width, baseline,
-                         figuresColor);
+        drawShadowedText(screen, line, screenWidth - figuresRightMargin - engine::TextWidth(line),
+                         baseline, figuresColor);
         baseline += lineSpacing;
     }
 }
 
 }  // namespace
+
+void ToggleOverlay(Game& game, const Controls& controls) {
+    if (controls.overlay) {
+        game.overlayShown = !game.overlayShown;
+        game.stillPictureChanges += 1;
+    }
+}
 
 void DrawOverlay(const Game& game, const engine::FrameRates& rates, engine::Image& screen) {
     drawSoldierInside(game, screen);

@@ -1,6 +1,7 @@
-// The look inside, for the people who make the art (F3, or --overlay from the start): the boxes
-// the game collides, each character's animation and frame, and how the run loop keeps up. Drawn
-// over the finished scene; when it is off, nothing of it is drawn.
+// The look inside, for the people who make the art: the boxes the game collides, each character's
+// animation and frame, and how the run loop keeps up. F3 shows it and F3 again takes it away;
+// --overlay starts the game with it shown. Drawn over the finished scene; when it is off, nothing
+// of it is drawn.
 #pragma once
 
 #include "engine/frame_rates.h"
@@ -9,6 +10,10 @@
 namespace game {
 
 class Game;
+struct Controls;
+
+// The look inside's part of a tick, paused or not: a press of F3 shows or hides it.
+void ToggleOverlay(Game& game, const Controls& controls);
 
 // One-pixel outlines of the soldier's body box, of his sword's box while a stroke is live and of
 // each orc's box; beside each, its animation tag and frame; at the top right the loop's frame time,

@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "game/animation_clock.h"
+#include "game/character_canvas.h"
 #include "game/character_frame.h"
 #include "game/controls.h"
 #include "game/death_flashing.h"
@@ -18,9 +19,9 @@
 namespace game {
 namespace {
 
-// His boxes stand where a frame of this size would stand at his x on the ground line, whatever
-// the size of his real frames.
-constexpr double boxFrameSize = 100;
+// His boxes stand where a frame of the characters' canvas would stand at his x on the ground
+// line, whatever the size of his real frames.
+constexpr double boxFrameSize = characterCanvasSize;
 constexpr double bodySize = 80;
 constexpr double swordReach = 150;  // both the sword box's width and its height
 
@@ -29,7 +30,7 @@ constexpr Bounds boxArea(double positionX) {
                      groundOffsetY);
 }
 
-// The tops come out exactly as the numbers the boxes were first written with, to the last bit:
+// The tops are these doubles to the last bit, which the collision tests rely on:
 // (1024 - 1000) / 2 + 204.8 plus 460 for the body, plus 425 for the sword.
 static_assert(InnerBox(boxArea(0), bodySize, bodySize).y == 676.8);
 static_assert(InnerBox(boxArea(0), swordReach, swordReach).y == 641.8);
@@ -63,12 +64,18 @@ Bounds SoldierSwordBox(double positionX, bool facingLeft) {
     return sword;
 }
 
+void StartSwing(Game& game) {
+    if (!game.isAttacking && game.playerState == PlayerStateAlive) {
+        game.isAttacking = true;
+        game.currentFrame = game.attackFrameStart;
+        game.frameTimer = 0;
+        PlayCue(game.attackPlayer.get());
+    }
+}
+
 void Game::handlePlayerInput(const Controls& controls) {
-    if (controls.swing && !isAttacking && playerState == PlayerStateAlive) {
-        isAttacking = true;
-        currentFrame = attackFrameStart;
-        frameTimer = 0;
-        PlayCue(attackPlayer.get());
+    if (controls.swing) {
+        StartSwing(*this);
     }
     // No walking or turning during a stroke (the one just started included), when hurt or dying.
     if (isAttacking || playerState != PlayerStateAlive) {

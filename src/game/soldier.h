@@ -11,6 +11,12 @@ namespace game {
 inline constexpr double soldierPositionLimit = halfScreenWidth;
 inline constexpr double soldierFullHealth = 100;
 
+class Game;
+
+// What a press of the sword does: a stroke starts from its first frame, with its sound, unless he
+// is already swinging, hurt or dying.
+void StartSwing(Game& game);
+
 // positionX held within -soldierPositionLimit ... soldierPositionLimit.
 double KeepSoldierOnScreen(double positionX);
 

@@ -12,6 +12,7 @@
 #include "game/soldier.h"
 #include "game/soldier_animation.h"
 #include "game/sound.h"
+#include "game/spawn_schedule.h"
 #include "game/stoppable_wait.h"
 
 namespace game {
@@ -39,7 +40,7 @@ void setStartValues(Game& game) {
     game.orcsKilled = 0;
     game.orcs.clear();
     game.spawnTimer = 0;
-    game.spawnInterval = 9;
+    game.spawnInterval = firstSpawnInterval;
 }
 
 quell::Error failure(const char* prefix, quell::Error cause) {

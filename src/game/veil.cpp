@@ -1,5 +1,6 @@
 #include "game/veil.h"
 
+#include "engine/font_data.h"
 #include "engine/text.h"
 #include "game/constants.h"
 
@@ -8,13 +9,6 @@ namespace {
 
 constexpr engine::Color veilColor{0, 0, 0, 160};
 constexpr int titleScale = 6;
-constexpr int glyphAdvance = 7;
-constexpr int glyphAscent = 11;  // rows above the baseline
-constexpr int glyphHeight = 13;
-
-int textWidth(std::string_view text) {
-    return glyphAdvance * static_cast<int>(text.size());
-}
 
 }  // namespace
 
@@ -25,17 +19,17 @@ void DrawVeil(engine::Image& screen) {
 }
 
 void DrawLargeTitle(engine::Image& screen, std::string_view title, int baselineY) {
-    auto text = engine::Image::Blank(textWidth(title), glyphHeight);
-    engine::DrawText(*text, title, 0, glyphAscent, veilTextColor);
-    const double width = textWidth(title) * titleScale;
-    const double top = baselineY - glyphAscent * titleScale;
+    auto text = engine::Image::Blank(engine::TextWidth(title), engine::GlyphCellHeight);
+    engine::DrawText(*text, title, 0, engine::GlyphAscent, veilTextColor);
+    const double width = engine::TextWidth(title) * titleScale;
+    const double top = baselineY - engine::GlyphAscent * titleScale;
     screen.DrawImage(*text, engine::GeoM{titleScale, 0, 0, titleScale,
                                          (screenWidth - width) / 2, top});
 }
 
 void DrawCentredLine(engine::Image& screen, std::string_view text, int baselineY,
                      engine::Color color) {
-    engine::DrawText(screen, text, (screenWidth - textWidth(text)) / 2, baselineY, color);
+    engine::DrawText(screen, text, (screenWidth - engine::TextWidth(text)) / 2, baselineY, color);
 }
 
 }  // namespace game

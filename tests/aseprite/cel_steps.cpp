@@ -6,25 +6,25 @@
 
 namespace aseprite {
 
-quell::Result<Cel> parseCelChunk(std::span<const uint8_t> body, size_t bytesPerCelPixel) {
+quell::Result<DecodedCel> parseCelChunk(std::span<const uint8_t> body, size_t bytesPerCelPixel) {
     auto header = readCelHeader(body);
     if (!header) {
         return quell::Fail(header.error());
     }
-    Cel& cel = header->Fields;
-    auto pixels = inflateCelStream(header->Stream, keptPixelBytes(cel, bytesPerCelPixel));
+    auto pixels =
+        inflateCelStream(header->Stream, keptPixelBytes(header->Fields, bytesPerCelPixel));
     if (!pixels) {
         return quell::Fail(pixels.error());
     }
-    cel.Pixels.assign(pixels->begin(), pixels->end());
-    return std::move(cel);
+    return DecodedCel{header->Fields, std::vector<uint8_t>(pixels->begin(), pixels->end())};
 }
 
-quell::Status drawCelToImage(Picture& canvas, const Cel& cel, uint16_t colorDepth) {
+quell::Status drawCelToImage(Picture& canvas, const DecodedCel& cel, uint16_t colorDepth) {
     if (cel.Pixels.empty()) {
         return quell::Fail("no pixel data", ErrorNoPixelData);
     }
-    (void)drawCelPixels({canvas.Width, canvas.Height, canvas.Pixels}, cel, cel.Pixels, colorDepth);
+    (void)drawCelPixels({canvas.Width, canvas.Height, canvas.Pixels}, cel.Fields, cel.Pixels,
+                        colorDepth);
     return {};
 }
 

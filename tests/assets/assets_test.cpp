@@ -19,6 +19,7 @@
 #include "aseprite/aseprite.h"
 #include "assets.h"
 #include "background.h"
+#include "game/character_canvas.h"
 #include "music.h"
 #include "palette.h"
 #include "synth.h"
@@ -86,13 +87,13 @@ const std::vector<SpriteCase> spriteCases{
       {"Death", 4, 6}}},
 };
 
-constexpr int feetRow = 57;
-constexpr int centreColumn = 50;  // the frame's centre line lies on this column's left edge
-constexpr int maxReach = 15;      // the sword box reaches 15 pixels in front of the centre line
+using game::centreColumn;  // the frame's centre line lies on this column's left edge
+using game::feetRow;
+constexpr int maxReach = 15;  // the sword box reaches 15 pixels in front of the centre line
 
 struct Extent {
-    int left = 100;
-    int top = 100;
+    int left = game::characterCanvasSize;
+    int top = game::characterCanvasSize;
     int right = -1;
     int bottom = -1;
 };
@@ -133,8 +134,8 @@ TEST_P(SpriteFile, HasTheCanvasAndTagsTheGameLooksUp) {
     const SpriteCase& sprite = GetParam();
     auto file = aseprite::LoadFile((assetsDir / sprite.file).string());
     ASSERT_TRUE(file) << file.error().Text();
-    EXPECT_EQ(file->Header.Width, 100);
-    EXPECT_EQ(file->Header.Height, 100);
+    EXPECT_EQ(file->Header.Width, game::characterCanvasSize);
+    EXPECT_EQ(file->Header.Height, game::characterCanvasSize);
     EXPECT_EQ(file->Header.ColorDepth, 32);
     ASSERT_EQ(file->Tags.size(), sprite.tags.size());
     int next = 0;

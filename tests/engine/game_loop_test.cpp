@@ -1,5 +1,6 @@
 // The run loop's arithmetic: how many ticks a frame runs, the window's opening size and the
-// letterbox. The loop itself, in a real window, is checked under Xvfb with tools/enginedemo.
+// letterbox. The loop itself runs in run_loop_test.cpp, and in a real window in the end-to-end
+// tests under Xvfb.
 #include <gtest/gtest.h>
 
 #include "engine/tick_clock.h"

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -15,8 +16,10 @@
 
 #include "engine/audio.h"
 #include "engine/audio_output.h"
+#include "engine/frame_loop.h"
 #include "engine/game_loop.h"
 #include "engine/input.h"
+#include "engine/tick_clock.h"
 #include "virtual_controller.h"
 
 namespace {
@@ -30,8 +33,10 @@ class ScriptedGame : public engine::Playable {
     int draws = 0;
     std::optional<std::pair<int, int>> screenSize;
     std::vector<engine::WindowChange> windowChanges;
+    std::optional<uint64_t> still;  // what StillPicture says
 
     quell::Result<engine::Tick> Update() override { return onUpdate(++ticks); }
+    std::optional<uint64_t> StillPicture() const override { return still; }
     void WindowChanged(engine::WindowChange change) override { windowChanges.push_back(change); }
     void Draw(engine::Image& screen) override {
         ++draws;
@@ -224,6 +229,77 @@ TEST_F(RunLoopTest, APressLetGoWithinOneFrameIsSeenByOneTick) {
             EXPECT_GT(tick, pressTick);
         }
     }
+}
+
+// A still picture is drawn once, and again only when the game's number for it changes or the
+// window loses what it showed; meanwhile the loop rests and the ticks go on in real time.
+TEST_F(RunLoopTest, AStillPictureIsDrawnOnceAndAgainOnlyWhenItOrTheWindowChanges) {
+    ScriptedGame game;
+    std::vector<int> drawsAt(300);
+    const auto start = std::chrono::steady_clock::now();
+    game.onUpdate = [&](int tick) {
+        drawsAt[tick] = game.draws;
+        switch (tick) {
+            case 40:
+                game.still = 7;
+                break;
+            case 80:
+                game.still = 8;
+                break;
+            case 110:
+                pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+                break;
+            case 170:
+                pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+                break;
+            case 230:
+                pushWindowEvent(SDL_WINDOWEVENT_MOVED);  // shows nothing new
+                break;
+            case 260:
+                closeWindow();
+                break;
+        }
+        return game.still ? engine::Tick::StoodStill : engine::Tick::GoesOn;
+    };
+    ASSERT_TRUE(engine::RunGame(game));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The close is seen at the next frame: the resting frame's other ticks run first.
+    EXPECT_GE(game.ticks, 260);
+    EXPECT_LE(game.ticks, 260 + engine::detail::TickClock::MaxCatchUpTicks);
+    EXPECT_GE(seconds, 260.0 / 60 - 0.05) << "resting, the ticks still keep real time";
+    EXPECT_LT(seconds, 8.0);
+    // Ticks from, to, and the frames drawn between them; a resting frame runs up to 7 ticks. A
+    // new size is drawn over a few frames, for drivers that show it late.
+    const int settle = engine::detail::WindowSettleFrames;
+    const std::vector<std::array<int, 3>> stretches = {
+        {50, 75, 0}, {75, 105, 1}, {105, 165, 1}, {165, 225, settle}, {225, 255, 0}};
+    for (const auto& [from, to, drawn] : stretches) {
+        EXPECT_EQ(drawsAt[to] - drawsAt[from], drawn) << "from tick " << from << " to " << to;
+    }
+}
+
+// Playing on after a long rest is at once and catches nothing up: the tick that plays on is the
+// last of its frame, which is drawn; the time due beyond it was spent standing still.
+TEST_F(RunLoopTest, PlayingOnAfterARestCatchesNothingUp) {
+    ScriptedGame game;
+    game.still = 1;
+    std::vector<int> drawsAt(100);
+    game.onUpdate = [&](int tick) {
+        drawsAt[tick] = game.draws;
+        if (tick == 60) {
+            game.still.reset();
+        }
+        if (tick == 90) {
+            closeWindow();
+        }
+        return game.still ? engine::Tick::StoodStill : engine::Tick::GoesOn;
+    };
+    ASSERT_TRUE(engine::RunGame(game));
+    // Drawn once, and over the frames that settle the window that has just opened; then resting.
+    EXPECT_LE(drawsAt[30], 1 + engine::detail::WindowSettleFrames);
+    EXPECT_EQ(drawsAt[59], drawsAt[30]) << "the still picture, drawn again";
+    EXPECT_EQ(drawsAt[61], drawsAt[60] + 1) << "playing on, the next tick waits for a frame";
 }
 
 TEST_F(RunLoopTest, AnErrorFromTheGameEndsTheLoop) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/font_data.h"
@@ -104,6 +105,15 @@ TEST_F(TextTest, CharactersOutsidePrintableAsciiGetTheReplacementGlyph) {
     EXPECT_EQ(&engine::Glyph(U'\x7F'), &replacement);
     EXPECT_EQ(&engine::Glyph(U'\x1F'), &replacement);
     EXPECT_NE(&engine::Glyph(U'~'), &replacement);
+}
+
+// The width counts characters as drawn, not bytes: a two-byte letter and a stray byte are one each.
+TEST(TextWidth, IsTheAdvanceOfEveryGlyphDrawn) {
+    const std::pair<std::string, int> cases[] = {
+        {"", 0}, {"A", 7}, {"frame 16.7 ms", 91}, {"\xC3\xA9\t\x80\x41", 28}, {"\xE2\x82", 14}};
+    for (const auto& [text, width] : cases) {
+        EXPECT_EQ(engine::TextWidth(text), width) << text;
+    }
 }
 
 TEST_F(TextTest, TextCutByTheImageEdgesDrawsWhatFits) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,39 @@ TEST_F(AssetWatchTest, AFileSavedUnchangedOrLeftAloneChangesNothing) {
     EXPECT_EQ(game->currentFrame, reference->currentFrame);
     EXPECT_EQ(game->frameTimer, reference->frameTimer);
     EXPECT_EQ(FrameShown(*game->soldierSprite), FrameShown(*reference->soldierSprite));
+}
+
+// Paused, the game's picture stands still, and moves on only for what it shows: a saved file read
+// again, the look inside shown or hidden. Playing, it moves with every frame.
+TEST_F(AssetWatchTest, APausedPictureMovesOnOnlyForASaveAndTheLookInside) {
+    EXPECT_EQ(game->StillPicture(), std::nullopt);
+    engine::SetKeyPressed(Key::P, true);
+    Tick();
+    engine::SetKeyPressed(Key::P, false);
+    ASSERT_TRUE(game->paused);
+    const auto paused = game->StillPicture();
+    ASSERT_TRUE(paused);
+    Tick(3 * assetPollTicks);
+    EXPECT_EQ(game->StillPicture(), paused) << "nothing changed while it stood";
+
+    WriteFile(soldierPath, SavedSoldier());
+    ASSERT_GE(TicksUntilSoldierIs(savedWidth, 2 * assetPollTicks), 1);
+    const auto saved = game->StillPicture();
+    EXPECT_NE(saved, paused) << "a save shows in the paused picture";
+
+    for (const bool shown : {true, false}) {
+        const auto before = game->StillPicture();
+        engine::SetKeyPressed(Key::F3, true);
+        Tick();
+        engine::SetKeyPressed(Key::F3, false);
+        Tick();
+        ASSERT_EQ(game->overlayShown, shown);
+        EXPECT_NE(game->StillPicture(), before) << "F3 shows or hides the look inside";
+    }
+
+    engine::SetKeyPressed(Key::P, true);
+    Tick();
+    EXPECT_EQ(game->StillPicture(), std::nullopt) << "playing on, the picture moves again";
 }
 
 TEST_F(AssetWatchTest, WithoutTheWatchNothingIsReadAgain) {

@@ -7,11 +7,10 @@
 // that touches him as soon as he recovers would keep him hurt for good, so while he is hurt the
 // blows strike every orc. Every kill makes later orcs faster, without bound: a few hundred kills
 // on, they would outrun the sword, so the kill count starts over every `killsPerRound` kills, as
-// if a new game began. Every
-// report prints the resident memory and the time per tick of the ticks since the last report; both
-// must stay flat however long the game runs. Leaks show at exit (the game is released before it),
-// under LeakSanitizer. Usage: soak TICKS [TICKS_PER_REPORT], run where assets/ lies. Exit status 1:
-// the game went wrong.
+// if a new game began. Every report prints the resident memory and the time per tick of the ticks
+// since the last report; both must stay flat however long the game runs. Leaks show at exit (the
+// game is released before it), under LeakSanitizer. Usage: soak TICKS [TICKS_PER_REPORT], run
+// where assets/ lies. Exit status 1: the game went wrong.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,15 +24,15 @@
 
 #include "engine/game_loop.h"
 #include "engine/input.h"
+#include "game/combat.h"
 #include "game/constants.h"
+#include "game/soldier.h"
 #include "game/sound.h"
+#include "game/spawn_schedule.h"
 #include "game/startup.h"
 
 namespace {
 
-constexpr double spawnIntervalFloor = 0.5;
-constexpr double touchDamage = 10;
-constexpr double fullHealth = 100;
 constexpr size_t crowdLimit = 1;
 constexpr int64_t killsPerRound = 200;
 // Far more orcs than the crowd limit lets live: a growing list means orcs that are never removed.
@@ -44,6 +43,7 @@ constexpr int64_t swingTicks = 240;
 // shorter soak could not tell a sword that never hits from one that had no chance to.
 constexpr int64_t minimumTicks = 600;
 constexpr int64_t restTicks = 20;
+constexpr int64_t ticksPerDrawnFrame = 1536;
 
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -116,7 +116,7 @@ bool gameIsSane(const game::Game& game, std::string& problem) {
         problem = std::to_string(game.orcs.size()) + " orcs on the field";
     } else if (game.playerHealth <= 0 || game.playerState == game::PlayerStateDying) {
         problem = "the soldier died although his health was given back";
-    } else if (game.positionX < -768 || game.positionX > 768) {
+    } else if (std::abs(game.positionX) > game::soldierPositionLimit) {
         problem = "the soldier left the screen: x " + std::to_string(game.positionX);
     }
     return problem.empty();
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::unique_ptr<game::Game> game = std::move(*started);
-    game->spawnInterval = spawnIntervalFloor;
+    game->spawnInterval = game::spawnIntervalFloor;
     auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
 
     // One word a column, so that no heading seems to stand over its neighbours' numbers too.
@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
     int64_t killedInEarlierRounds = 0;
     for (int64_t tick = 1; tick <= ticks; ++tick) {
         holdScriptedKeys(*game, tick);
-        if (game->playerHealth <= touchDamage) {
-            game->playerHealth = fullHealth;
+        if (game->playerHealth <= game::touchDamage) {
+            game->playerHealth = game::soldierFullHealth;
         }
         const std::vector<const game::Orc*> livingBefore = livingOrcs(*game);
         (void)game->Update();
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
             game->orcsKilled = 0;
         }
         // A drawn frame now and then, so the drawing of every kind of orc state runs too.
-        if (tick % game::screenWidth == 0) {
+        if (tick % ticksPerDrawnFrame == 0) {
             game->Draw(*screen);
         }
         if (!gameIsSane(*game, problem)) {

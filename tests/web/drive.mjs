@@ -18,6 +18,8 @@
 //   hidden   the page hidden (its tab in the background) and shown again: hidden-paused.png
 //            and a second later hidden-later.png; then a click on the scene: hidden-played-on.png;
 //            then P pressed and let go in one task, as a key-macro tool sends it: tapped-p.png
+//   rest     the page's main-thread task time (Performance.getMetrics, TaskDuration) over 5 s
+//            playing and over 5 s paused (P): what a paused game costs next to a playing one
 //   fails    a page whose game cannot start: the line it shows
 //   bench    a page that runs a program to its end (the frame benchmark): its console output
 //   verify   a page that plays a recording with no window (?replay=NAME&verify): its verdict
@@ -427,6 +429,29 @@ const scenarios = {
     await sleep(1000);
     await screenshot(cdp, "tapped-p.png");
     return findings(cdp, page);
+  },
+  async rest(cdp) {
+    const page = await openPage(cdp);
+    await waitFor(cdp, firstFrame, 60, "the first frame");
+    await cdp.send("Performance.enable", {});
+    const taskSeconds = async () => {
+      const { metrics } = await cdp.send("Performance.getMetrics", {});
+      return metrics.find((metric) => metric.name === "TaskDuration").value;
+    };
+    const over = async (ms) => {
+      const start = await taskSeconds();
+      await sleep(ms);
+      return ((await taskSeconds()) - start) / (ms / 1000);
+    };
+    await sleep(1000);
+    const playing = await over(5000);
+    await key(cdp, "rawKeyDown", "p", "KeyP", 80);
+    await sleep(200);
+    await key(cdp, "keyUp", "p", "KeyP", 80);
+    await sleep(1000);
+    const paused = await over(5000);
+    await screenshot(cdp, "rest-paused.png");
+    return findings(cdp, page, { taskShare: { playing, paused } });
   },
   async fails(cdp) {
     const page = await openPage(cdp);
