@@ -16,6 +16,8 @@ add_link_options(
     -sALLOW_MEMORY_GROWTH=1
     # The asset package's loader (quellbrook-data.js) needs the file system's JavaScript side.
     -sFORCE_FILESYSTEM=1
+    # The page puts a recording fetched beside it (?replay=NAME) into the file system before main.
+    -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
     # Emscripten's JavaScript functions that SDL's Web Audio output calls: autoResumeAudioContext
     # (resumes the audio context at the first key press or click) and dynCall (calls the mixer).
     # The names are read from a file: CMake's link scripts would escape their "$".

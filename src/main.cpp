@@ -1,11 +1,16 @@
 // Quellbrook: start the game, run it until the window closes, the player quits or the game is
 // over, and exit with the status the end calls for. A command line the game does not take prints
-// the usage text and exits 2; every other end of a run goes through endRun.
+// the usage text and exits 2; every other end of a run goes through endRun, which also writes the
+// game's recording, however the run ends, before that end.
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "common/version.h"
+#include "common/write_file_atomically.h"
 #include "engine/audio.h"
 #include "engine/console.h"
 #include "engine/game_loop.h"
@@ -15,23 +20,53 @@
 #include "engine/user_folder.h"
 #include "game/asset_watch.h"
 #include "game/command_line.h"
+#include "game/replay_ticks.h"
+#include "game/replay_verify.h"
 #include "game/settings.h"
 #include "game/sound.h"
 #include "game/startup.h"
 
 namespace {
 
-// The game once it has started; endRun closes its sound files.
-game::Game* startedGame = nullptr;
+// Writes the game's recording, when it is recorded, to `path`; false, after a line, when it cannot.
+bool saveRecording(game::Game& game, const std::string& path) {
+    if (!game.recording) {
+        return true;
+    }
+    game::FinishRecording(game);
+    if (path.empty()) {
+        return true;  // --play-again records for best.replay alone
+    }
+    const auto bytes = replay::Encode(*game.recording);
+    const auto written = quell::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!written) {
+        engine::Log("Failed to save the recording: %s", written.error().Text().c_str());
+        return false;
+    }
+    return true;
+}
 
-// The one end of every run, whatever ended it: the game's end exits 0 at once, with the music still
-// open, so that the game-over line stays the last line written; a stop signal (SIGTERM, SIGINT)
-// ends the process by that signal after closing the sound files; a failure at start-up or in the
-// loop logs its line and exits 1; a closed window closes the sound files and returns 0 for main to
-// return, which destroys the rest.
+// The game once it has started; endRun writes its recording and closes its sound files.
+game::Game* startedGame = nullptr;
+// Where --record writes the game's recording; empty when it is not asked for.
+std::string recordPath;
+// The status of a run that ends without a failure: 0, a verification's verdict, 2 for a recording
+// that cannot be watched; endRun makes it 1 when the game's recording cannot be written.
+int endStatus = 0;
+
+// The one end of every run, whatever ended it. The game's recording, when it is recorded, is
+// written first. The game's end (or a verification's) exits with endStatus at once, with the music
+// still open, so that the game-over line stays the last line written; a stop signal (SIGTERM,
+// SIGINT) ends the process by that signal after closing the sound files; a failure at start-up or
+// in the loop logs its line and exits 1; a closed window closes the sound files and returns
+// endStatus for main to return, which destroys the rest.
 int endRun(const quell::Result<engine::RunEnd>& end) {
+    if (startedGame != nullptr && !saveRecording(*startedGame, recordPath)) {
+        endStatus = 1;
+    }
     if (end && *end == engine::RunEnd::GameOver) {
-        engine::ExitProcess(0);
+        engine::ExitProcess(endStatus);
     }
     if (engine::StopRequested()) {
         if (startedGame != nullptr) {
@@ -46,7 +81,7 @@ int endRun(const quell::Result<engine::RunEnd>& end) {
     if (startedGame != nullptr) {
         game::CloseSoundFiles(*startedGame);
     }
-    return 0;
+    return endStatus;
 }
 
 }  // namespace
@@ -65,6 +100,25 @@ int main(int argc, char** argv) {
         std::printf("quellbrook %s\n", quell::versionText);
         return 0;
     }
+
+    if (options->verifyReplay) {
+        const auto verdict = game::VerifyReplayFile(options->replayPath);
+        std::printf("%s\n", verdict.line.c_str());
+        endStatus = verdict.exitStatus;
+        // As a game's end: at once, which also ends a page's program that would live on.
+        return endRun(engine::RunEnd::GameOver);
+    }
+    std::optional<replay::Replay> watched;
+    if (!options->replayPath.empty()) {
+        auto recording = replay::ReadReplayFile(options->replayPath);
+        if (!recording) {
+            engine::Log("Cannot watch the replay: %s", recording.error().Text().c_str());
+            endStatus = game::verifyUnusableFile;
+            return endRun(engine::RunEnd::WindowClosed);  // before any window or game
+        }
+        watched = std::move(*recording);
+    }
+    recordPath = options->recordPath;
 
     engine::CatchStopSignals();
 #ifdef SIGXFSZ
@@ -92,6 +146,12 @@ int main(int argc, char** argv) {
     game.overlayShown = options->showOverlay;
     game.settings = std::move(settings);
     game.playAgain = options->playAgain;
+    if (watched) {
+        game.watchedReplay = std::make_unique<game::WatchedReplay>(std::move(*watched));
+    }
+    if (!recordPath.empty() || options->playAgain) {
+        game::StartRecording(game);
+    }
     startedGame = &game;
     return endRun(engine::RunGame(game, endRun));
 }

@@ -7,9 +7,16 @@ namespace game {
 
 quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> arguments) {
     CommandLine line;
-    for (const char* argument : arguments) {
-        const std::string_view text(argument);
-        if (text == "--play-again") {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view text(arguments[i]);
+        if (text == "--record" || text == "--replay") {
+            if (i + 1 == arguments.size() || std::string_view(arguments[i + 1]).empty()) {
+                return quell::Fail(std::string(text) + " needs a file");
+            }
+            (text == "--record" ? line.recordPath : line.replayPath) = arguments[++i];
+        } else if (text == "--verify") {
+            line.verifyReplay = true;
+        } else if (text == "--play-again") {
             line.playAgain = true;
         } else if (text == "--watch") {
             line.watchAssets = true;
@@ -22,6 +29,13 @@ quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> argumen
         } else {
             return quell::Fail("unknown argument: " + std::string(text));
         }
+    }
+    if (line.verifyReplay && line.replayPath.empty()) {
+        return quell::Fail("--verify needs --replay FILE");
+    }
+    if (!line.replayPath.empty() && (!line.recordPath.empty() || line.playAgain)) {
+        return quell::Fail(std::string(line.playAgain ? "--play-again" : "--record") +
+                           " and --replay do not go together");
     }
     return line;
 }

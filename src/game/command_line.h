@@ -1,23 +1,33 @@
 // The game's command line: nothing, as tools and scripts start it; --play-again, as the menus
-// start it for players; or --watch and --overlay for the people who draw its art. Anything else
-// is refused with the usage text.
+// start it for players; --watch and --overlay for the people who draw its art; and the
+// recordings of games: --record, --replay and --verify. Anything else is refused with the usage
+// text.
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "common/error.h"
 
 namespace game {
 
 inline constexpr const char* usageText =
-    "usage: quellbrook [--play-again] [--watch] [--overlay] [--version]\n"
+    "usage: quellbrook [--play-again] [--watch] [--overlay] [--record FILE] [--version]\n"
+    "       quellbrook --replay FILE [--verify]\n"
     "  --play-again\n"
     "             at a game's end, show the kills and the best and wait: Space, Enter or\n"
-    "             Start plays again, Esc quits (without it the game ends at once)\n"
+    "             Start plays again, R watches the best game, Esc quits (without it the game\n"
+    "             ends at once); every game is recorded, the best kept as best.replay\n"
     "  --watch    reload assets/Soldier.aseprite, assets/Orc.aseprite and assets/background.png\n"
     "             while the game runs, whenever they are saved\n"
     "  --overlay  start with the look inside shown (F3 shows and hides it): the boxes the game\n"
     "             collides, each character's animation and frame, frame time and rates\n"
+    "  --record FILE  write the game played to FILE when the run ends, however it ends\n"
+    "  --replay FILE  watch the game recorded in FILE; P, Esc or a click pause it, closing the\n"
+    "             window ends it\n"
+    "  --verify   with --replay: play the recording with no window, as fast as possible, and\n"
+    "             say whether it gives the recorded game (exit 0), another game (1), or cannot\n"
+    "             be used (2)\n"
     "  --version  print the game's version\n"
     "  --help, -h show this text\n";
 
@@ -30,10 +40,15 @@ struct CommandLine {
     bool showOverlay = false;
     bool showUsage = false;
     bool showVersion = false;
+    std::string recordPath;  // empty: the game is not recorded
+    std::string replayPath;  // empty: the player plays
+    bool verifyReplay = false;
 };
 
 // `arguments` are those after the program's name. Fails with "unknown argument: X" for anything
-// but --play-again, --watch, --overlay, --version and --help (or -h).
+// but --play-again, --watch, --overlay, --record FILE, --replay FILE, --verify, --version and
+// --help (or -h); with "--record needs a file" when a file is missing; and when --verify comes
+// without --replay, or --record or --play-again with --replay.
 quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> arguments);
 
 }  // namespace game

@@ -41,6 +41,7 @@ const Binding bindings[] = {
     {Action::SwitchSound, {Key::M}, {ControllerButton::Back}, {}},
     {Action::PlayAgain, {Key::Space, Key::Enter, Key::KeypadEnter}, {ControllerButton::Start}, {}},
     {Action::Quit, {Key::Escape}, {}, {}},
+    {Action::WatchBest, {Key::R}, {}, {}},
 };
 
 const Binding& bindingOf(Action action) {
@@ -82,6 +83,7 @@ Controls ReadControls(const engine::Input& input, HeldAtLastTick& last) {
         .sound = last.sound.Pressed(ActionHeld(input, Action::SwitchSound)),
         .playAgain = last.playAgain.Pressed(ActionHeld(input, Action::PlayAgain)),
         .quit = last.quit.Pressed(ActionHeld(input, Action::Quit)),
+        .watchBest = last.watchBest.Pressed(ActionHeld(input, Action::WatchBest)),
     };
 }
 

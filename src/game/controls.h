@@ -1,8 +1,8 @@
 // The player's controls: which keys (by position) and which game controller inputs walk the
 // soldier, swing his sword, pause the game, show the look inside, switch the sound off and on,
-// and play again or quit at the end of a game. Keyboard and controllers work together: an action
-// is held while any of them holds it. A tick reads them once, as one plain record (Controls), and
-// everything the player steers acts on that record alone.
+// and play again, watch the best game or quit at the end of a game. Keyboard and controllers work
+// together: an action is held while any of them holds it. A tick reads them once, as one plain
+// record (Controls), and everything the player steers acts on that record alone.
 #pragma once
 
 #include "engine/input.h"
@@ -19,6 +19,7 @@ enum class Action {
     SwitchSound,
     PlayAgain,  // on the end screen
     Quit,       // on the end screen
+    WatchBest,  // on the end screen, when a best game is kept
 };
 
 // Walking is on or off, so a stick walks once it is pushed sideways past this: about a quarter of
@@ -38,6 +39,7 @@ struct Controls {
     bool sound = false;      // M or a controller's Back
     bool playAgain = false;  // Space, Enter or Start, on the end screen
     bool quit = false;       // Esc, on the end screen
+    bool watchBest = false;  // R, on the end screen
 
     bool operator==(const Controls&) const = default;
 };
@@ -50,6 +52,7 @@ struct HeldAtLastTick {
     PressEdge sound;
     PressEdge playAgain;
     PressEdge quit;
+    PressEdge watchBest;
 };
 
 // The tick's controls from the tick's input; `last` is updated for the next tick. Every control

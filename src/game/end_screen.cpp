@@ -52,6 +52,10 @@ EndChoice UpdateEndScreen(Game& game, const Controls& controls) {
         end.shown = false;
         return EndChoice::PlaysAgain;
     }
+    if (controls.watchBest && end.bestKept) {
+        end.shown = false;
+        return EndChoice::WatchesBest;
+    }
     return EndChoice::Waits;
 }
 
@@ -67,6 +71,9 @@ void DrawEndScreen(const EndScreen& end, engine::Image& screen) {
         DrawCentredLine(screen, "New best!", newBestBaselineY, newBestColor);
     }
     DrawCentredLine(screen, "Space, Enter or Start to play again, Esc to quit", hintBaselineY);
+    if (end.bestKept) {
+        DrawCentredLine(screen, "R to watch the best game", endScreenSpareBaselineY);
+    }
 }
 
 }  // namespace game

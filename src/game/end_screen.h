@@ -1,8 +1,8 @@
 // The end of a game for a player who plays again (--play-again): the last scene stays under a
 // veil with "Game Over", the orcs killed, the best score ("New best!" when this game beat it) and
-// how to go on. Space, Enter, a controller's Start or a click plays again; Esc quits. For half a
-// second it takes no control, so that a sword key still hammered does not skip it: only a press
-// that comes after that counts.
+// how to go on. Space, Enter, a controller's Start or a click plays again; R watches the best game
+// when its recording is kept; Esc quits. For half a second it takes no control, so that a sword
+// key still hammered does not skip it: only a press that comes after that counts.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,7 @@ struct EndScreen {
     int64_t orcsKilled = 0;
     int64_t best = 0;
     bool newBest = false;
+    bool bestKept = false;  // a recording of the best game is there to watch
     int64_t holdOffTicks = 0;  // left before a control counts
 };
 
@@ -36,7 +37,7 @@ bool RecordBest(Game& game);
 // Lays the end screen over the scene as it stands.
 void ShowEndScreen(Game& game, bool newBest);
 
-enum class EndChoice { Waits, PlaysAgain, Quits };
+enum class EndChoice { Waits, PlaysAgain, WatchesBest, Quits };
 
 // The end screen's part of a tick. Playing again leaves the screen; the caller starts the game.
 // Controls pressed in the hold-off are let go unheeded: one held through it presses nothing after.

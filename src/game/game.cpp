@@ -1,8 +1,10 @@
 #include "game/game.h"
 
 #include "game/asset_watch.h"
+#include "game/best_replay.h"
 #include "game/overlay.h"
 #include "game/pause.h"
+#include "game/replay_ticks.h"
 #include "game/sound_switch.h"
 #include "game/startup.h"
 
@@ -14,12 +16,34 @@ engine::Tick endScreenTick(Game& game, const Controls& controls) {
     switch (UpdateEndScreen(game, controls)) {
         case EndChoice::PlaysAgain:
             StartNewGame(game);
+            StartRecording(game);
+            return engine::Tick::StoodStill;
+        case EndChoice::WatchesBest:
+            WatchBestGame(game);
             return engine::Tick::StoodStill;
         case EndChoice::Quits:
             return engine::Tick::Quit;
         case EndChoice::Waits:
             break;
     }
+    return engine::Tick::StoodStill;
+}
+
+// The game is over: the soldier died, or the recording watched has ended. The player's best and
+// the best game's recording are kept (not from a recording watched), and with --play-again the
+// end screen shows.
+engine::Tick gameOver(Game& game) {
+    const bool watching = game.watchedReplay != nullptr;
+    const bool newBest = !watching && RecordBest(game);
+    if (!game.playAgain) {
+        return engine::Tick::GameOver;  // the game-over line is the last
+    }
+    if (!watching) {
+        KeepBestReplay(game);
+    }
+    game.watchedReplay.reset();
+    ShowEndScreen(game, newBest);
+    game.endScreen.bestKept = BestReplayKept(game);
     return engine::Tick::StoodStill;
 }
 
@@ -45,15 +69,26 @@ quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
         }
         return engine::Tick::StoodStill;
     }
+    // The player's controls, with the soldier's held actions from the recording watched if any.
+    const auto used = NextTickControls(*this, controls);
+    if (!used) {
+        EndWatchedReplay(*this);
+        return gameOver(*this);
+    }
+    const TickMarks before = MarksOf(*this);
+    const engine::Tick tick = runTick(*used);
+    RecordTick(*this, *used, before, tick);
+    if (tick == engine::Tick::GameOver) {
+        return gameOver(*this);
+    }
+    return tick;
+}
+
+engine::Tick Game::runTick(const Controls& controls) {
     handlePlayerInput(controls);  // the sword and walking, as controls.cpp binds them
     updatePlayerAnimation();      // the next frame every 0.1 s; ends attacks and the hurt animation
     if (updatePlayerDeath() == engine::Tick::GameOver) {  // the dying soldier's flashing
-        const bool newBest = RecordBest(*this);
-        if (!playAgain) {
-            return engine::Tick::GameOver;  // the game-over line is the last
-        }
-        ShowEndScreen(*this, newBest);
-        return engine::Tick::StoodStill;
+        return engine::Tick::GameOver;
     }
     updateOrcLogic();  // spawns, the orcs' own updates, sword hits and touches
     if (assetWatch) {

@@ -19,10 +19,12 @@
 #include "game/orc.h"
 #include "game/pause.h"
 #include "game/settings.h"
+#include "replay/replay_file.h"
 
 namespace game {
 
 struct AssetWatch;
+struct WatchedReplay;
 
 enum PlayerState : int64_t {
     PlayerStateAlive = 0,
@@ -85,6 +87,11 @@ class Game : public engine::Playable {
     // on; without it, the run ends at game over.
     bool playAgain = false;
     EndScreen endScreen;
+    // A recording being watched: its controls move the soldier instead of the player's, whose
+    // pause and look inside still work. Null when the player plays.
+    std::unique_ptr<WatchedReplay> watchedReplay;
+    // This game's recording, made tick by tick; null when it is not recorded.
+    std::unique_ptr<replay::Replay> recording;
     // Counts the changes a paused tick can make to the picture: the look inside shown or hidden,
     // art read again. The paused picture is drawn again only when it moves on.
     uint64_t stillPictureChanges = 0;
@@ -95,7 +102,10 @@ class Game : public engine::Playable {
     // animation, death, orcs, in that order, then the art files when they are watched. A paused
     // tick stands still and only watches the art files; a tick in which the death sequence ends
     // the game stops after the death step, and with playAgain shows the end screen, whose ticks
-    // stand still until the player plays again or quits. Never fails.
+    // stand still until the player plays again, watches the best game or quits. A recording
+    // watched gives the tick's three held soldier actions in place of the player's, whose pause,
+    // look inside and click still count, and ends the game in the tick after its last. A tick
+    // that ran is recorded, with the held actions it used, when the game is. Never fails.
     quell::Result<engine::Tick> UpdateWith(const Controls& controls);
     void Draw(engine::Image& screen) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
@@ -104,6 +114,8 @@ class Game : public engine::Playable {
     // Paused, the picture stands still: stillPictureChanges; playing, nothing.
     std::optional<uint64_t> StillPicture() const override;
 
+    // The part of a tick that moves the game, once the pause has let the tick run.
+    engine::Tick runTick(const Controls& controls);
     void handlePlayerInput(const Controls& controls);
     void updatePlayerAnimation();
     // Replaces soldierSprite with the picture of currentFrame; keeps it when that cannot be made.

@@ -118,7 +118,7 @@ void logLoadedSoldierFile(const Game& game) {
                 header.Frames, header.ColorDepth);
 }
 
-quell::Result<std::unique_ptr<Game>> StartUp() {
+quell::Result<std::unique_ptr<Game>> StartUp(StartSound sound) {
     // The art is read on a thread of its own while the sound starts: reading it is work on memory
     // alone, no SDL, no log line. Not in the browser build, which has no threads, nor on Windows,
     // where MinGW's runtime may free a thread's thread-local objects before their destructors run
@@ -132,8 +132,10 @@ quell::Result<std::unique_ptr<Game>> StartUp() {
     auto game = std::make_unique<Game>();
 
     // The music starts here and plays while the rest of start-up runs.
-    if (auto sound = SetUpSound(*game); !sound) {
-        return quell::Fail(sound.error());
+    if (sound == StartSound::Play) {
+        if (auto started = SetUpSound(*game); !started) {
+            return quell::Fail(started.error());
+        }
     }
 
     auto waited = WaitUnlessStopped(loading);

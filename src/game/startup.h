@@ -17,7 +17,10 @@ inline constexpr const char* soldierSpritePath = "assets/Soldier.aseprite";
 // A game ready for its first tick, after logging the five animation lines and the sprite line.
 // On failure the error's text is the whole line to log before exiting with status 1, unless a
 // stop was asked for (engine::StopRequested) while it waited for the art.
-quell::Result<std::unique_ptr<Game>> StartUp();
+// Silent leaves the sound out altogether (no audio output, no sound file), for a game played with
+// no one to hear it; every rule of the game is the same.
+enum class StartSound { Play, Silent };
+quell::Result<std::unique_ptr<Game>> StartUp(StartSound sound = StartSound::Play);
 
 // A new game in the same window, from the start values, with the art already read (or as the
 // watch last read it): nothing is logged but a first orc that cannot be made, as for a spawn.

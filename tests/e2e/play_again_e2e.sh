@@ -8,6 +8,9 @@
 #   to that frame is printed), no start-up line logged again;
 # - the second game, left to the first orc, ends with no kill: its end shows no "New best!" and
 #   the first game's best in the same place;
+# - the first game's recording is kept as best.replay beside settings.ini and verifies with its
+#   kills; the second game does not replace it; the end screen offers "R to watch the best game",
+#   and R plays it in the window to the same game-over line;
 # - Esc ends the process with status 0, and settings.ini holds the best.
 # Screenshots are left in OUTPUT_DIR.
 # Usage: play_again_e2e.sh GAME XPROBE ASSETS_DIR OUTPUT_DIR
@@ -73,6 +76,17 @@ title_box=378x78+579+406 best_box=140x13+698+536 new_best_box=63x13+736+561
 grep -qx "best=$kills" "$work/user/data/quellbrook/settings.ini" ||
     fail "settings.ini does not hold best=$kills: $(cat "$work/user/data/quellbrook/settings.ini")"
 
+best_replay=$work/user/data/quellbrook/best.replay
+[ -s "$best_replay" ] || fail "the first game's recording was not kept as best.replay"
+verdict=$(cd "$work/run" && timeout 120 "$game" --replay "$best_replay" --verify 2>/dev/null) ||
+    fail "best.replay does not verify: $verdict"
+[[ $verdict == *": $kills orcs killed, game over at tick "* ]] ||
+    fail "best.replay gives another game: $verdict"
+best_sum=$(md5sum <"$best_replay")
+# "R to watch the best game" in the row below the controls' line.
+[ "$(count_colour "$out/end-new-best.png" 200x16+668+624 white)" -gt 50 ] ||
+    fail "no \"R to watch the best game\" on the end screen"
+
 # --- Space plays again: the health bar full again, in the same window.
 "$probe" wait-pixel $((window_x + 620)) $((window_y + 970)) 00ff00 30000 >"$work/again" &
 probe_pid=$!
@@ -97,6 +111,18 @@ text_mask "$out/end-new-best.png" "$best_box" "$work/best1.png"
 text_mask "$out/end-no-new-best.png" "$best_box" "$work/best2.png"
 [ "$(compare -metric AE "$work/best1.png" "$work/best2.png" null: 2>&1)" = 0 ] ||
     fail "the second end shows another best than the first game's"
+
+[ "$(md5sum <"$best_replay")" = "$best_sum" ] || fail "a game with no kill replaced best.replay"
+
+# --- R watches the best game: the same game-over line again, then the end screen.
+press r
+wait_until 240 ended 3 || fail "the best game watched did not end"
+[ "$(strip_dates "$work/game.err" | grep "Game Over! " | tail -n 1)" = \
+    "Game Over! Player died after killing $kills orcs." ] ||
+    fail "the best game watched ended otherwise: $(grep "Game Over! " "$work/game.err" | tail -n 1)"
+[ "$(md5sum <"$best_replay")" = "$best_sum" ] || fail "watching the best game replaced it"
+sleep 1
+echo "ok: best.replay kept, verified and watched again: $kills orcs killed"
 
 # --- Esc quits with 0; the best stays kept.
 press Escape

@@ -68,3 +68,45 @@ TEST(CommandLine, TakesPlayAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RecordingCase {
+    std::vector<const char*> arguments;
+    const char* record;
+    const char* replay;
+    bool verify;
+    const char* error;  // null when the line is taken
+};
+
+TEST(CommandLine, TakesRecordReplayAndVerifyWithTheirFiles) {
+    const std::vector<RecordingCase> cases = {
+        {{"--record", "a.replay"}, "a.replay", "", false, nullptr},
+        {{"--record", "--watch"}, "--watch", "", false, nullptr},  // a file may have any name
+        {{"--play-again", "--record", "a"}, "a", "", false, nullptr},
+        {{"--replay", "b.replay"}, "", "b.replay", false, nullptr},
+        {{"--verify", "--replay", "b"}, "", "b", true, nullptr},
+        {{"--record"}, "", "", false, "--record needs a file"},
+        {{"--replay", ""}, "", "", false, "--replay needs a file"},
+        {{"--verify"}, "", "", false, "--verify needs --replay FILE"},
+        {{"--replay", "b", "--record", "a"}, "", "", false,
+         "--record and --replay do not go together"},
+        {{"--replay", "b", "--play-again"}, "", "", false,
+         "--play-again and --replay do not go together"},
+        {{"--record=a"}, "", "", false, "unknown argument: --record=a"},
+    };
+    for (const RecordingCase& c : cases) {
+        auto line = game::ParseCommandLine(c.arguments);
+        if (c.error != nullptr) {
+            ASSERT_FALSE(line) << c.error;
+            EXPECT_EQ(line.error().Text(), c.error);
+            continue;
+        }
+        ASSERT_TRUE(line) << line.error().Text();
+        EXPECT_EQ(line->recordPath, c.record);
+        EXPECT_EQ(line->replayPath, c.replay);
+        EXPECT_EQ(line->verifyReplay, c.verify);
+    }
+}
+
+}  // namespace

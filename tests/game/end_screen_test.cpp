@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/input.h"
+#include "game/best_replay.h"
 #include "game/game.h"
+#include "game/replay_ticks.h"
 #include "game/soldier.h"
 #include "orc_fixture.h"
 #include "shell_fixture.h"
@@ -160,6 +163,39 @@ TEST_F(EndScreenTest, EscQuitsOnlyAfterTheHoldOff) {
     }
     ASSERT_EQ(tick({}), Tick::StoodStill);
     EXPECT_EQ(tick({.keys = {Key::Escape}}), Tick::Quit);
+}
+
+// R, pressed anew after the hold-off, watches the best game once its recording is kept beside the
+// settings; with none kept it does nothing.
+TEST_F(EndScreenTest, RWatchesTheKeptBestGameOnlyAfterTheHoldOff) {
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+        std::filesystem::remove(game::bestReplayName);
+        game = shelltest::SoldierGame();
+        game->settings.path = "settings.ini";
+        game->playAgain = true;
+        if (recorded) {
+            game::StartRecording(*game);
+        }
+        ASSERT_EQ(die(3), Tick::StoodStill);
+        ASSERT_TRUE(game->endScreen.shown);
+        EXPECT_EQ(game->endScreen.bestKept, recorded);
+        EXPECT_EQ(std::filesystem::exists(game::bestReplayName), recorded);
+
+        for (int64_t t = 0; t < game::endHoldOffTicks; ++t) {
+            ASSERT_EQ(tick(t % 2 == 1 ? Held{.keys = {Key::R}} : Held{}), Tick::StoodStill);
+        }
+        ASSERT_EQ(tick({.keys = {Key::R}}), Tick::StoodStill);
+        ASSERT_TRUE(game->endScreen.shown) << "R held over the hold-off skipped it";
+        ASSERT_EQ(tick({}), Tick::StoodStill);
+        ASSERT_EQ(tick({.keys = {Key::R}}), Tick::StoodStill);
+        EXPECT_EQ(game->endScreen.shown, !recorded);
+        EXPECT_EQ(game->watchedReplay != nullptr, recorded);
+        if (recorded) {
+            EXPECT_EQ(game->recording, nullptr) << "a game watched is not the player's";
+            EXPECT_EQ(game->orcsKilled, 0);
+        }
+    }
 }
 
 TEST_F(EndScreenTest, TheNextGameShowsTheBestOfTheFirstAndTheFileKeepsIt) {

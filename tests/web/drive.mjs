@@ -22,6 +22,7 @@
 //            playing and over 5 s paused (P): what a paused game costs next to a playing one
 //   fails    a page whose game cannot start: the line it shows
 //   bench    a page that runs a program to its end (the frame benchmark): its console output
+//   verify   a page that plays a recording with no window (?replay=NAME&verify): its verdict
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -455,6 +456,11 @@ const scenarios = {
   async fails(cdp) {
     const page = await openPage(cdp);
     return findings(cdp, page, await untilEnded(cdp, 60, "fails.png"));
+  },
+  async verify(cdp) {
+    const page = await openPage(cdp);
+    await waitFor(cdp, ended, 300, "the replay's verdict");
+    return findings(cdp, page);
   },
   async bench(cdp) {
     const page = await openPage(cdp);

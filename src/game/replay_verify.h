@@ -1,0 +1,37 @@
+// Playing a recording again with no window and no sound, as fast as the machine goes, and telling
+// whether it gives the recorded game: the same kills and blows in the same ticks, and the same end.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "replay/replay_file.h"
+
+namespace game {
+
+// Exit statuses of a verification.
+inline constexpr int verifiedSameGame = 0;
+inline constexpr int verifiedOtherGame = 1;
+inline constexpr int verifyUnusableFile = 2;
+
+struct Verdict {
+    int exitStatus = verifyUnusableFile;
+    std::string line;  // what to print, one line
+};
+
+// The first way `played` went otherwise than `recorded`, as "tick T: recorded ..., played ...";
+// nothing when they are the same game.
+std::optional<std::string> FirstDifference(const replay::Replay& recorded,
+                                           const replay::Replay& played);
+
+// "12 orcs killed, game over at tick 3456 (57.6 s)".
+std::string DescribeOutcome(const replay::Outcome& outcome);
+
+// The recording played again through the game's own start-up and Update, from the assets in the
+// working folder. It is recorded as it plays, and compared with the recording.
+quell::Result<replay::Replay> PlayAgain(const replay::Replay& recorded);
+
+// Reads the file at `path`, plays it again and says how it went.
+Verdict VerifyReplayFile(const std::string& path);
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Replay files the game cannot use: --verify says why in one line and exits 2, and --replay logs
+# the reason and exits 2 before any window, each within a timeout: nothing hangs on a FIFO, reads
+# a huge file or trusts a tick count the file cannot hold.
+# Usage: replay_faults.sh GAME ASSETS_DIR GOOD_REPLAY
+set -uo pipefail
+
+game=$(realpath "$1") assets=$(realpath "$2") good=$(realpath "$3")
+
+source "$(dirname "$0")/game_run.sh"
+require_assets "$assets"
+start_work
+cp -r "$assets" "$work/assets"
+export SDL_AUDIODRIVER=dummy
+cd "$work" || fail "no scratch folder"
+
+# patch FILE OFFSET HEX...: overwrites bytes of a copy of the good replay.
+patched() {
+    cp "$good" "$1"
+    printf "$(sed 's/\([0-9a-f][0-9a-f]\)/\\x\1/g' <<<"$3")" |
+        dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+: >empty.replay
+head -c -1 "$good" >truncated.replay
+cp assets/background.png picture.replay
+patched newer.replay 4 0200
+version_length=$(od -An -tu1 -j6 -N1 "$good" | xargs)
+patched far.replay $((7 + version_length)) ffffff7f
+# the result's tick goes with the tick count, so that only the input falls short
+dd if=far.replay of=far.tmp bs=1 count=$((11 + version_length)) status=none
+printf '\x00\x00\x00\x00\xff\xff\xff\x7f' >>far.tmp
+tail -c +$((20 + version_length)) far.replay >>far.tmp
+mv far.tmp far.replay
+mkdir folder.replay
+mkfifo fifo.replay
+truncate -s 1G huge.replay
+
+cases=(
+    "empty.replay|not a replay (too short)"
+    "truncated.replay|cut short in the input"
+    "picture.replay|not a replay (no replay magic word)"
+    "newer.replay|format version 2 is newer than this game reads (1)"
+    "far.replay|the file holds the input of"
+    "missing.replay|open missing.replay: No such file or directory"
+    "folder.replay|read folder.replay: Is a directory"
+    "fifo.replay|read fifo.replay: not a regular file"
+    "huge.replay|read huge.replay: 1073741824 bytes is more than the 16777216 a replay file may have"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r file reason other <<<"$entry"
+    status=0
+    line=$(timeout 20 "$game" --replay "$file" --verify 2>/dev/null) || status=$?
+    [ "$status" = 2 ] || fail "$file: --verify status $status, not 2 ($line)"
+    [[ $line == "replay unusable: "*"$reason"* || ( -n $other && $line == *"$other"* ) ]] ||
+        fail "$file: --verify says \"$line\", not \"$reason\""
+    status=0
+    timeout 20 "$game" --replay "$file" >/dev/null 2>watch.err || status=$?
+    [ "$status" = 2 ] || fail "$file: --replay status $status, not 2"
+    [ "$(wc -l <watch.err)" = 1 ] && grep -qF "Cannot watch the replay: " watch.err ||
+        fail "$file: --replay logged: $(cat watch.err)"
+    echo "ok: $file: $line"
+done

@@ -1,0 +1,284 @@
+// Recording a game through Update, watching and playing it again, and naming the first difference.
+// The games start from the real assets (the tests run in the source folder), with no sound.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "game/best_replay.h"
+#include "game/game.h"
+#include "game/replay_ticks.h"
+#include "game/replay_verify.h"
+#include "game/startup.h"
+
+namespace {
+
+using engine::Key;
+
+std::unique_ptr<game::Game> silentGame() {
+    auto started = game::StartUp(game::StartSound::Silent);
+    EXPECT_TRUE(started) << started.error().Text();
+    return std::move(*started);
+}
+
+struct Step {
+    std::vector<Key> held;
+    int ticks;
+};
+
+// Plays the steps by the keyboard and returns how many Updates ran before the game ended, if it did.
+int play(game::Game& game, const std::vector<Step>& steps) {
+    int updates = 0;
+    for (const Step& step : steps) {
+        engine::ReleaseAllKeys();
+        for (Key key : step.held) {
+            engine::SetKeyPressed(key, true);
+        }
+        for (int i = 0; i < step.ticks; ++i) {
+            ++updates;
+            if (*game.Update() == engine::Tick::GameOver) {
+                engine::ReleaseAllKeys();
+                return updates;
+            }
+        }
+    }
+    engine::ReleaseAllKeys();
+    return updates;
+}
+
+// Walks right into the first orc swinging, pauses for 30 ticks (P down, up, down again), then
+// swings facing left: kills and blows in a game of some minutes.
+const std::vector<Step> swordGame = {
+    {{Key::Right}, 20}, {{Key::Space}, 400}, {{Key::P}, 2},      {{}, 30},
+    {{Key::P}, 2},      {{}, 3},             {{Key::Left}, 3},   {{Key::Space, Key::Left}, 900},
+    {{Key::Right}, 2},  {{Key::Space}, 20000},
+};
+
+TEST(Replay, AGameRecordedThroughUpdatePlaysAgainTheSameAndPausedTicksAreNotKept) {
+    auto game = silentGame();
+    game->recording = std::make_unique<replay::Replay>();
+    const int updates = play(*game, swordGame);
+    game::FinishRecording(*game);
+    const replay::Replay& recorded = *game->recording;
+
+    EXPECT_EQ(recorded.outcome.ending, replay::Ending::GameOver);
+    EXPECT_EQ(recorded.outcome.orcsKilled, static_cast<uint32_t>(game->orcsKilled));
+    EXPECT_GT(recorded.outcome.orcsKilled, 0u);
+    // 32 Updates stood still: from the tick P pauses in to the one before P plays on, which runs.
+    EXPECT_EQ(recorded.tickCount, static_cast<uint32_t>(updates - 32));
+    EXPECT_FALSE(recorded.events.empty());
+
+    auto played = game::PlayAgain(recorded);
+    ASSERT_TRUE(played) << played.error().Text();
+    EXPECT_EQ(game::FirstDifference(recorded, *played), std::nullopt);
+    EXPECT_EQ(played->events, recorded.events);
+    EXPECT_EQ(played->outcome, recorded.outcome);
+}
+
+TEST(Replay, AWatchedRecordingMovesTheSoldierWhateverThePlayerHoldsAndEndsAfterItsLastTick) {
+    replay::Replay recording;
+    for (int i = 0; i < 30; ++i) {
+        replay::AddTick(recording, replay::HeldWalkLeft);
+    }
+    replay::Finish(recording, 0, replay::Ending::Stopped);
+
+    auto game = silentGame();
+    game->watchedReplay = std::make_unique<game::WatchedReplay>(recording);
+    engine::SetKeyPressed(Key::Right, true);
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(*game->Update(), engine::Tick::GoesOn) << "tick " << i + 1;
+    }
+    engine::ReleaseAllKeys();
+    EXPECT_DOUBLE_EQ(game->positionX, -30 * game->walkSpeed);
+    EXPECT_TRUE(game->facingLeft);
+    EXPECT_EQ(*game->Update(), engine::Tick::GameOver);
+}
+
+// While a recording is watched, the player's pause, look inside and click still count: a paused
+// tick takes nothing from the recording, and only the soldier's three held actions are its own.
+TEST(Replay, AWatchedRecordingLeavesThePlayersPauseAndLookInsideAndTakesNoPausedTick) {
+    constexpr int recordedTicks = 40;
+    replay::Replay recording;
+    for (int i = 0; i < recordedTicks; ++i) {
+        replay::AddTick(recording, replay::HeldWalkLeft);
+    }
+    replay::Finish(recording, 0, replay::Ending::Stopped);
+
+    auto game = silentGame();
+    game->watchedReplay = std::make_unique<game::WatchedReplay>(recording);
+    const game::Controls player{.walkRight = true, .swing = true};  // all overridden
+    int ran = 0;
+    for (; ran < 10; ++ran) {
+        ASSERT_EQ(*game->UpdateWith(player), engine::Tick::GoesOn);
+    }
+    ASSERT_EQ(*game->UpdateWith({.pause = true}), engine::Tick::StoodStill);
+    ASSERT_TRUE(game->paused);
+    const bool overlayBefore = game->overlayShown;
+    ASSERT_EQ(*game->UpdateWith({.overlay = true}), engine::Tick::StoodStill);
+    EXPECT_NE(game->overlayShown, overlayBefore);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(*game->UpdateWith(player), engine::Tick::StoodStill);
+    }
+    EXPECT_DOUBLE_EQ(game->positionX, -10 * game->walkSpeed);
+    // A click plays on, and that tick runs on the recording.
+    ASSERT_EQ(*game->UpdateWith({.click = true}), engine::Tick::GoesOn);
+    EXPECT_FALSE(game->paused);
+    for (++ran; ran < recordedTicks; ++ran) {
+        ASSERT_EQ(*game->UpdateWith(player), engine::Tick::GoesOn) << "tick " << ran + 1;
+    }
+    EXPECT_DOUBLE_EQ(game->positionX, -recordedTicks * game->walkSpeed);
+    EXPECT_TRUE(game->facingLeft);
+    EXPECT_FALSE(game->isAttacking);
+    EXPECT_EQ(*game->UpdateWith(player), engine::Tick::GameOver);
+}
+
+// A recorded tick keeps the soldier's three held actions the tick used, whatever else was pressed.
+TEST(Replay, ARecordedTickKeepsTheThreeHeldActionsItUsed) {
+    const struct {
+        game::Controls controls;
+        uint8_t held;
+    } cases[] = {
+        {{}, 0},
+        {{.walkLeft = true, .overlay = true}, replay::HeldWalkLeft},
+        {{.walkRight = true, .swing = true, .sound = true},
+         replay::HeldWalkRight | replay::HeldSwing},
+        {{.walkLeft = true, .walkRight = true, .swing = true, .watchBest = true},
+         replay::HeldWalkLeft | replay::HeldWalkRight | replay::HeldSwing},
+    };
+    for (const auto& c : cases) {
+        auto game = silentGame();
+        game::StartRecording(*game);
+        ASSERT_EQ(*game->UpdateWith(c.controls), engine::Tick::GoesOn);
+        ASSERT_EQ(game->recording->runs.size(), 1u);
+        EXPECT_EQ(game->recording->runs.front().held, c.held);
+        EXPECT_EQ(game->recording->tickCount, 1u);
+        // Watched, the bits give back those three and leave the rest as the player's.
+        const game::Controls watched = game::WithHeldBits({.pause = true}, c.held);
+        EXPECT_EQ(watched, (game::Controls{.walkLeft = c.controls.walkLeft,
+                                           .walkRight = c.controls.walkRight,
+                                           .swing = c.controls.swing,
+                                           .pause = true}));
+    }
+}
+
+TEST(Replay, TheFirstDifferenceIsNamedByItsTick) {
+    using replay::EventKind;
+    replay::Replay recorded;
+    recorded.events = {{100, EventKind::SoldierHurt}, {250, EventKind::OrcKilled}};
+    recorded.outcome = {1, 900, replay::Ending::GameOver};
+
+    struct Case {
+        std::vector<replay::Event> events;
+        replay::Outcome outcome;
+        const char* difference;
+    };
+    const std::vector<Case> cases = {
+        {recorded.events, recorded.outcome, nullptr},
+        {{{100, EventKind::SoldierHurt}, {251, EventKind::OrcKilled}},
+         recorded.outcome,
+         "tick 250: recorded an orc killed at tick 250, played an orc killed at tick 251"},
+        {{{100, EventKind::SoldierHurt}},
+         {0, 900, replay::Ending::GameOver},
+         "tick 250: recorded an orc killed at tick 250, played nothing"},
+        {{{90, EventKind::SoldierHurt}, {100, EventKind::SoldierHurt}, {250, EventKind::OrcKilled}},
+         recorded.outcome,
+         "tick 90: recorded a blow to the soldier at tick 100, played a blow to the soldier at "
+         "tick 90"},
+        {recorded.events,
+         {1, 900, replay::Ending::Stopped},
+         "tick 900: recorded 1 orcs killed, game over at tick 900 (15.0 s), played 1 orcs "
+         "killed, stopped at tick 900 (15.0 s)"},
+        {recorded.events,
+         {1, 850, replay::Ending::GameOver},
+         "tick 850: recorded 1 orcs killed, game over at tick 900 (15.0 s), played 1 orcs "
+         "killed, game over at tick 850 (14.2 s)"},
+    };
+    for (const Case& c : cases) {
+        replay::Replay played;
+        played.events = c.events;
+        played.outcome = c.outcome;
+        const auto difference = game::FirstDifference(recorded, played);
+        if (c.difference == nullptr) {
+            EXPECT_EQ(difference, std::nullopt);
+        } else {
+            EXPECT_EQ(difference.value_or("the same"), c.difference);
+        }
+    }
+}
+
+// A recording whose input is changed in one tick before a kill plays another game, and the
+// difference is named no later than that kill.
+TEST(Replay, ChangedInputGivesADifferenceNoLaterThanItsFirstConsequence) {
+    auto game = silentGame();
+    game->recording = std::make_unique<replay::Replay>();
+    play(*game, swordGame);
+    game::FinishRecording(*game);
+    replay::Replay changed = *game->recording;
+    // The first 20 ticks walk right; standing still instead puts every later blow elsewhere.
+    ASSERT_EQ(changed.runs.front().held, replay::HeldWalkRight);
+    changed.runs.front().held = 0;
+
+    auto played = game::PlayAgain(changed);
+    ASSERT_TRUE(played) << played.error().Text();
+    const auto difference = game::FirstDifference(*game->recording, *played);
+    ASSERT_TRUE(difference.has_value());
+    EXPECT_EQ(difference->rfind("tick ", 0), 0u) << *difference;
+}
+
+}  // namespace
+
+namespace {
+
+replay::Replay finishedGame(uint32_t kills, uint32_t ticks) {
+    replay::Replay recording;
+    for (uint32_t i = 0; i < ticks; ++i) {
+        replay::AddTick(recording, 0);
+    }
+    replay::Finish(recording, kills, replay::Ending::GameOver);
+    return recording;
+}
+
+// The best game is kept across games: replaced only by a better one, and a damaged file by any.
+TEST(BestReplay, IsReplacedOnlyWhenBeaten) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("best_replay_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / game::bestReplayName).string();
+    std::filesystem::remove(path);
+
+    struct Step {
+        uint32_t kills, ticks;
+        bool kept;
+    };
+    const std::vector<Step> games = {
+        {3, 500, true},    // the first game is the best so far
+        {2, 900, false},   // fewer kills
+        {3, 400, false},   // as many kills, a shorter game
+        {3, 600, true},    // as many kills, a longer game
+        {5, 100, true},    // more kills
+        {5, 100, false},   // the very same game does not beat it
+    };
+    for (const Step& step : games) {
+        auto kept = game::KeepIfBest(path, finishedGame(step.kills, step.ticks));
+        ASSERT_TRUE(kept) << kept.error().Text();
+        EXPECT_EQ(*kept, step.kept) << step.kills << " kills in " << step.ticks << " ticks";
+    }
+    auto best = replay::ReadReplayFile(path);
+    ASSERT_TRUE(best) << best.error().Text();
+    EXPECT_EQ(best->outcome, (replay::Outcome{5, 100, replay::Ending::GameOver}));
+
+    {
+        std::ofstream damaged(path, std::ios::binary | std::ios::trunc);
+        damaged << "QBRP";
+    }
+    auto kept = game::KeepIfBest(path, finishedGame(0, 1));
+    ASSERT_TRUE(kept) << kept.error().Text();
+    EXPECT_TRUE(*kept);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
