@@ -13,10 +13,13 @@ start_display
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=$windowed_asan_options
 mkdir "$work/elsewhere"
 
-# The Exec of an installed menu entry, its quotes and escapes undone.
+# The program of an installed menu entry's Exec, its quotes and escapes undone, without the
+# options that follow it.
 exec_of() {
-    sed -n 's/^Exec=//p' "$1" | sed -E 's/^"(.*)"$/\1/; s/\\\\(.)/\1/g'
+    sed -n 's/^Exec=//p' "$1" | sed -E 's/ --[a-z-]+$//; s/^"(.*)"$/\1/; s/\\\\(.)/\1/g'
 }
+# The options the menu entry passes: what the packaged entry gives.
+options_of() { sed -n 's/^Exec=.* \(--[a-z-]*\)$/\1/p' "$1"; }
 started() { has_lines "$work/game.err" '' 6; }
 
 # check_install NAME ROOT PREFIX: the install whose files lie under ROOT (DESTDIR + PREFIX).
@@ -28,6 +31,8 @@ check_install() {
     exec=$(exec_of "$entry")
     [ "$exec" = "$prefix/games/quellbrook" ] || fail "$name: the menu entry's Exec is \"$exec\""
     [ -x "${root%"$prefix"}$exec" ] || fail "$name: the menu entry's Exec is no installed file"
+    [ "$(options_of "$entry")" = "$(options_of "$(dirname "$0")/../../packaging/linux/quellbrook.desktop")" ] ||
+        fail "$name: the menu entry's Exec lost its options"
     (cd "$work/elsewhere" && exec "$launcher" >/dev/null 2>"$work/game.err") &
     game_pid=$!
     wait_until 60 started || fail "$name: the game did not start"
