@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
     game.overlayShown = options->showOverlay;
     game.settings = std::move(settings);
     game.playAgain = options->playAgain;
+    game.watchSpeed = options->replaySpeed;
     if (watched) {
         game.watchedReplay = std::make_unique<game::WatchedReplay>(std::move(*watched));
     }

@@ -39,6 +39,11 @@ window_part() {
     convert "$1" -crop "${game_width}x$game_height+${3:-$window_x}+${4:-$window_y}" +repage "$2"
 }
 
+# press KEY...: each key pressed and let go at once in the focused window (xdotool's key names), as
+# quick fingers and key-macro tools do: the game sees a key that went down between two of its ticks
+# even when it is up again by the next one.
+press() { xdotool key "$@"; }
+
 # build_xprobe OUT: compiles the probe into OUT, for a script that has no build of its own.
 build_xprobe() {
     local probe_source

@@ -90,6 +90,9 @@ class Game : public engine::Playable {
     // A recording being watched: its controls move the soldier instead of the player's, whose
     // pause and look inside still work. Null when the player plays.
     std::unique_ptr<WatchedReplay> watchedReplay;
+    // The recording's ticks that run in each tick while one is watched (--speed): watched that
+    // many times as fast.
+    int watchSpeed = 1;
     // This game's recording, made tick by tick; null when it is not recorded.
     std::unique_ptr<replay::Replay> recording;
     // Counts the changes a paused tick can make to the picture: the look inside shown or hidden,
@@ -104,7 +107,8 @@ class Game : public engine::Playable {
     // the game stops after the death step, and with playAgain shows the end screen, whose ticks
     // stand still until the player plays again, watches the best game or quits. A recording
     // watched gives the tick's three held soldier actions in place of the player's, whose pause,
-    // look inside and click still count, and ends the game in the tick after its last. A tick
+    // look inside and click still count, runs watchSpeed of its ticks (their
+    // input, animation, death and orcs steps), and ends the game in the tick after its last. A tick
     // that ran is recorded, with the held actions it used, when the game is. Never fails.
     quell::Result<engine::Tick> UpdateWith(const Controls& controls);
     void Draw(engine::Image& screen) override;
@@ -114,6 +118,9 @@ class Game : public engine::Playable {
     // Paused, the picture stands still: stillPictureChanges; playing, nothing.
     std::optional<uint64_t> StillPicture() const override;
 
+    // The next tick that runs, on the recording watched if any, recorded when the game is; the
+    // game's end when the recording or the soldier's death ends it.
+    engine::Tick runNextTick(const Controls& controls);
     // The part of a tick that moves the game, once the pause has let the tick run.
     engine::Tick runTick(const Controls& controls);
     void handlePlayerInput(const Controls& controls);
