@@ -90,7 +90,8 @@ shows_tunic() {
 
 wait_for_lines 6 30 || fail "the six start-up lines were not logged"
 shot first
-[ "$(in_shot first "$red")" -gt 20 ] && [ "$(in_shot first "$blue")" = 0 ] && [ "$(in_shot first "$green")" = 0 ] ||
+[ "$(in_shot first "$red")" -gt 20 ] && [ "$(in_shot first "$blue")" = 0 ] &&
+    [ "$(in_shot first "$green")" = 0 ] ||
     fail "the first screenshot does not show the red tunic alone ($(colours first))"
 soldier_lines=$(game_lines | head -n 6)
 echo "ok: the game runs with --watch ($(colours first))"

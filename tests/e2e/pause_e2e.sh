@@ -93,7 +93,8 @@ lines=$(wc -l <"$work/game.err")
 grep -q "Game Over" "$work/game.err" && fail "the game ended"
 [ "$(differing "$out/paused.png" "$work/paused-later.png")" = 0 ] ||
     fail "shown again, the game went on by itself"
-[ "$(pixels_of "$out/paused.png" white 400x80+568+426)" -gt 0 ] || fail "no \"Paused\" across the middle"
+[ "$(pixels_of "$out/paused.png" white 400x80+568+426)" -gt 0 ] ||
+    fail "no \"Paused\" across the middle"
 echo "ok: minimised for 30 s, the soldier is alive under the veil, and it stays paused"
 
 [ "$(count_colour "$out/overlay.png" yellow)" -ge 300 ] && [ "$(count_colour "$out/overlay.png" cyan)" -ge 300 ] ||

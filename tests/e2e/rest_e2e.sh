@@ -81,7 +81,8 @@ done
 echo "ok: paused and minimised, the game rests"
 
 # Still the paused picture, after the measures.
-wait_until 10 same_as_paused restored || fail "shown again and left, the picture is not the paused one"
+wait_until 10 same_as_paused restored ||
+    fail "shown again and left alone, the picture is not the paused one"
 
 # At half the size, the paused picture scaled into the smaller window, pixel for pixel: each
 # window pixel shows the second of the two screen pixels under it, both ways.
