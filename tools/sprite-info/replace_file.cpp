@@ -1,6 +1,8 @@
 #include "replace_file.h"
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include <io.h>
 #include <windows.h>
 #endif
