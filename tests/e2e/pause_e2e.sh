@@ -71,13 +71,13 @@ sleep 1
 shot "$work/paused-later.png"
 
 # The look inside while paused, so that the orc meanwhile ends nothing.
-press F3
+xdotool key F3
 wait_until 10 shows_overlay "$out/overlay.png"
-press F3
+xdotool key F3
 wait_until 10 shows_no_overlay "$out/overlay-off.png"
-press p
+xdotool key p
 wait_until 10 shows_no_veil "$out/playing.png"
-press Escape
+xdotool key Escape
 wait_until 10 shows_veil "$out/paused-again.png"
 xdotool mousemove --window "$window" 768 300 click 1
 wait_until 10 shows_no_veil "$out/clicked.png"
