@@ -1,6 +1,7 @@
 // One pass of the run loop: events, then as many fixed ticks as real time asks for, then one drawn
 // and shown frame, or none where nothing new would be seen. The events also switch fullscreen, plug
-// game controllers in and out, note the player's presses and tell the game of the window's focus;
+// game controllers in and out, fit the window to a display it was moved to, note the player's
+// presses and tell the game of the window's focus;
 // after them what the keyboard, the pointer and the controllers hold is read once for the frame's
 // ticks.
 #include "engine/frame_loop.h"
@@ -96,6 +97,9 @@ void handleEvent(const SDL_Event& event, Playable& game, Window& window, InputDe
     if (event.type == SDL_WINDOWEVENT) {
         if (const auto change = windowChange(event.window)) {
             game.WindowChanged(*change);
+        }
+        if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+            FitFrameToDisplay(window.window);
         }
     }
     frame.pictureLost = frame.pictureLost || losesPicture(event);

@@ -34,11 +34,13 @@ struct WindowAbilities {
 };
 
 WindowAbilities AbilitiesOf(Window& window);
+// `screen` is the size of the screen's picture (ScreenPictureSize).
 FrameRoute ChooseFrameRoute(const WindowAbilities& window, Size screen);
 FrameRoute ChooseFrameRoute(Window& window, Size screen);
 
-// Draws the game's frame on the logical screen (`screen` is kept from frame to frame for the ways
-// that draw on a screen of their own) and shows it the way ChooseFrameRoute decides.
+// Draws the game's frame on the logical screen, held at the window's own pixels where the window
+// shows it smaller (`screen` is kept from frame to frame for the ways that draw on a screen of
+// their own), and shows it the way ChooseFrameRoute decides.
 quell::Status DrawFrame(Playable& game, Window& window, std::unique_ptr<Image>& screen);
 
 // Shows a finished screen the way ChooseFrameRoute decides (a copy where the frame would have

@@ -85,11 +85,22 @@ class Picture {
     TexelBox visibleTexels() const;
 };
 
+// How many picture pixels one unit of an image covers across and down: 1 but for a screen held at
+// a small window's own resolution.
+struct Resolution {
+    double x = 1, y = 1;
+    bool Native() const { return x == 1 && y == 1; }
+};
+
 // The engine's way to an image's picture: the drawing code and the frame's way to the screen.
 class ImageAccess {
   public:
     static Picture& PictureOf(Image& image) { return *image.picture_; }
     static const Picture& PictureOf(const Image& image) { return *image.picture_; }
+    static Resolution ResolutionOf(const Image& image) {
+        return {static_cast<double>(image.picture_->Width()) / image.width_,
+                static_cast<double>(image.picture_->Height()) / image.height_};
+    }
 };
 
 }  // namespace engine::detail
