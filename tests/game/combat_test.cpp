@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/audio.h"
-#include "engine/input.h"
 #include "game/game.h"
 #include "orc_fixture.h"
 
@@ -34,11 +33,6 @@ class Combat : public orctest::OrcFiles {
         g.flashVisible = true;
         g.spawnInterval = 9;
     }
-    void TearDown() override {
-        engine::ReleaseAllKeys();
-        orctest::OrcFiles::TearDown();
-    }
-
     // Appends a new orc at x and returns it.
     Orc& AddOrc(double x) {
         auto orc = MakeOrc(x);
@@ -217,22 +211,20 @@ TEST_F(Combat, SwordIsLiveFromTheTickTheStrokeStartsToTheTickBeforeItEnds) {
     g.attackFrameEnd = 10;
     g.frameTimer = 0;
     Orc& first = AddOrc(100);
-    engine::SetKeyPressed(engine::Key::Space, true);
-    ASSERT_TRUE(g.Update());
-    engine::ReleaseAllKeys();
+    ASSERT_TRUE(g.UpdateWith({.swing = true}));
     EXPECT_TRUE(g.isAttacking);
     EXPECT_EQ(first.GetHealth(), 2);
 
     for (int tick = 2; tick <= 5; ++tick) {
-        ASSERT_TRUE(g.Update());
+        ASSERT_TRUE(g.UpdateWith({}));
     }
     Orc& inTime = AddOrc(100);
-    ASSERT_TRUE(g.Update());  // tick 6
+    ASSERT_TRUE(g.UpdateWith({}));  // tick 6
     EXPECT_TRUE(g.isAttacking);
     EXPECT_EQ(inTime.GetHealth(), 2);
 
     Orc& tooLate = AddOrc(100);
-    ASSERT_TRUE(g.Update());  // tick 7
+    ASSERT_TRUE(g.UpdateWith({}));  // tick 7
     EXPECT_FALSE(g.isAttacking);
     EXPECT_EQ(tooLate.GetHealth(), 3);
 }
