@@ -55,7 +55,7 @@ std::optional<std::string> FirstDifference(const replay::Replay& recorded,
     return std::nullopt;
 }
 
-quell::Result<replay::Replay> PlayAgain(const replay::Replay& recorded) {
+quell::Result<replay::Replay> RerunRecording(const replay::Replay& recorded) {
     auto started = StartUp(StartSound::Silent);
     if (!started) {
         return quell::Fail(started.error());
@@ -84,16 +84,15 @@ Verdict VerifyReplayFile(const std::string& path) {
     if (!recorded) {
         return {verifyUnusableFile, "replay unusable: " + recorded.error().Text()};
     }
-    auto played = PlayAgain(*recorded);
+    auto played = RerunRecording(*recorded);
     if (!played) {
         return {verifyUnusableFile, "replay cannot be played: " + played.error().Text()};
     }
     if (auto difference = FirstDifference(*recorded, *played)) {
-        return {verifiedOtherGame, "replay differs: " + path + ": first difference at " +
-                                       *difference};
+        return {verifiedOtherGame,
+                "replay differs: " + path + ": first difference at " + *difference};
     }
-    return {verifiedSameGame,
-            "replay verified: " + path + ": " + DescribeOutcome(played->outcome)};
+    return {verifiedSameGame, "replay verified: " + path + ": " + DescribeOutcome(played->outcome)};
 }
 
 }  // namespace game

@@ -27,9 +27,9 @@ std::optional<std::string> FirstDifference(const replay::Replay& recorded,
 // "12 orcs killed, game over at tick 3456 (57.6 s)".
 std::string DescribeOutcome(const replay::Outcome& outcome);
 
-// The recording played again through the game's own start-up and Update, from the assets in the
+// The recording run again through the game's own start-up and UpdateWith, from the assets in the
 // working folder. It is recorded as it plays, and compared with the recording.
-quell::Result<replay::Replay> PlayAgain(const replay::Replay& recorded);
+quell::Result<replay::Replay> RerunRecording(const replay::Replay& recorded);
 
 // Reads the file at `path`, plays it again and says how it went.
 Verdict VerifyReplayFile(const std::string& path);

@@ -27,7 +27,7 @@ void UpdateSoundSwitch(Game& game, int presses) {
         game.settings.settings.muted = !game.settings.settings.muted;
     }
     engine::MuteSound(game.settings.settings.muted);
-    game.soundNoteTicks = soundNoteTicks;
+    game.soundNoteTicks = soundNoteDurationTicks;
     SaveSettings(game.settings);
 }
 

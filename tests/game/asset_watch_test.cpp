@@ -16,11 +16,11 @@
 #include "game/game.h"
 #include "game/image_loader.h"
 #include "game/startup.h"
-#include "shell_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 
-using namespace shelltest;
+using namespace gamefixture;
 using game::assetPollTicks;
 using game::assetSecondReadTicks;
 

@@ -10,11 +10,11 @@
 
 #include "engine/text.h"
 #include "game/game.h"
-#include "shell_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 
-using namespace shelltest;
+using namespace gamefixture;
 using Pixel = std::array<uint8_t, 4>;
 
 constexpr Pixel sentinel{1, 2, 3, 255};

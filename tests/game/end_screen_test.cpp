@@ -18,8 +18,8 @@
 #include "game/game.h"
 #include "game/replay_ticks.h"
 #include "game/soldier.h"
+#include "game_fixture.h"
 #include "orc_fixture.h"
-#include "shell_fixture.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class EndScreenTest : public orctest::OrcFiles {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(orctest::OrcFiles::SetUp());
-        game = shelltest::SoldierGame();
+        game = gamefixture::SoldierGame();
         game->settings.path = "settings.ini";
         game->playAgain = true;
     }
@@ -47,7 +47,7 @@ class EndScreenTest : public orctest::OrcFiles {
         game->playerState = game::PlayerStateDying;
         game->currentFrame = game->deathFrameStart;
         game->playerHealth = 0;
-        game->deathTimer = 3;
+        game->deathTimer = game::deathSeconds;
         testing::internal::CaptureStderr();
         for (int tick = 0; tick < 1000; ++tick) {
             const auto ticked = game->UpdateWith({});
@@ -90,7 +90,7 @@ TEST_F(EndScreenTest, EachPlayControlPlaysAgainOnlyAfterTheHoldOff) {
     };
     for (const auto& [name, control] : controls) {
         SCOPED_TRACE(name);
-        game = shelltest::SoldierGame();
+        game = gamefixture::SoldierGame();
         game->playAgain = true;
         ASSERT_EQ(die(3), Tick::StoodStill);
         EXPECT_NE(gameOverLog.find("Game Over! Player died after killing 3 orcs."),
@@ -118,7 +118,7 @@ TEST_F(EndScreenTest, EachPlayControlPlaysAgainOnlyAfterTheHoldOff) {
         EXPECT_EQ(game->playerHealth, game::soldierFullHealth);
         EXPECT_EQ(game->orcsKilled, 0);
         EXPECT_EQ(game->currentFrame, game->idleFrameStart);
-        EXPECT_EQ(shelltest::FrameShown(*game->soldierSprite), game->idleFrameStart);
+        EXPECT_EQ(gamefixture::FrameShown(*game->soldierSprite), game->idleFrameStart);
         EXPECT_EQ(game->positionX, 0) << "was " << positionBefore;
         ASSERT_EQ(game->orcs.size(), 1U);
         EXPECT_EQ(game->orcs[0]->positionX, game::firstOrcX);
@@ -147,7 +147,7 @@ TEST_F(EndScreenTest, RWatchesTheKeptBestGameOnlyAfterTheHoldOff) {
     for (const bool recorded : {true, false}) {
         SCOPED_TRACE(recorded ? "recorded" : "not recorded");
         std::filesystem::remove(game::bestReplayName);
-        game = shelltest::SoldierGame();
+        game = gamefixture::SoldierGame();
         game->settings.path = "settings.ini";
         game->playAgain = true;
         if (recorded) {

@@ -13,8 +13,8 @@
 #include "game/controls.h"
 #include "game/game.h"
 #include "game/pause.h"
+#include "game_fixture.h"
 #include "orc_fixture.h"
-#include "shell_fixture.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ std::string snapshot(const game::Game& g) {
     }
     for (int64_t v :
          {g.currentFrame, static_cast<int64_t>(g.playerState), g.flashCount, g.orcsKilled,
-          static_cast<int64_t>(shelltest::FrameShown(*g.soldierSprite))}) {
+          static_cast<int64_t>(gamefixture::FrameShown(*g.soldierSprite))}) {
         s += " " + std::to_string(v);
     }
     s += std::string(" ") + (g.isWalking ? "w" : "-") + (g.facingLeft ? "l" : "-") +
@@ -100,7 +100,7 @@ Controls playOnControls(Player by, Controls play) {
 class PauseTest : public orctest::OrcFiles {
   protected:
     static std::unique_ptr<game::Game> newGame() {
-        auto g = shelltest::SoldierGame();
+        auto g = gamefixture::SoldierGame();
         g->spawnInterval = 1;  // an orc about every second
         return g;
     }

@@ -69,7 +69,7 @@ TEST(Replay, AGameRecordedAsItIsPlayedPlaysAgainTheSameAndPausedTicksAreNotKept)
     EXPECT_EQ(recorded.tickCount, static_cast<uint32_t>(updates - 32));
     EXPECT_FALSE(recorded.events.empty());
 
-    auto played = game::PlayAgain(recorded);
+    auto played = game::RerunRecording(recorded);
     ASSERT_TRUE(played) << played.error().Text();
     EXPECT_EQ(game::FirstDifference(recorded, *played), std::nullopt);
     EXPECT_EQ(played->events, recorded.events);
@@ -216,7 +216,7 @@ TEST(Replay, ChangedInputGivesADifferenceNoLaterThanItsFirstConsequence) {
     ASSERT_EQ(changed.runs.front().held, replay::HeldWalkRight);
     changed.runs.front().held = 0;
 
-    auto played = game::PlayAgain(changed);
+    auto played = game::RerunRecording(changed);
     ASSERT_TRUE(played) << played.error().Text();
     const auto difference = game::FirstDifference(*game->recording, *played);
     ASSERT_TRUE(difference.has_value());

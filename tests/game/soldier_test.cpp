@@ -10,12 +10,12 @@
 #include "engine/input.h"
 #include "game/controls.h"
 #include "game/game.h"
+#include "game_fixture.h"
 #include "picture_mark.h"
-#include "shell_fixture.h"
 
 namespace {
 
-using namespace shelltest;
+using namespace gamefixture;
 using engine::Key;
 
 // Keys start released in every test; the held set stays until the test changes it.

@@ -14,7 +14,7 @@
 #include "engine/image.h"
 #include "game/constants.h"
 #include "game/game.h"
-#include "shell_fixture.h"
+#include "game_fixture.h"
 #include "working_dir_fixture.h"
 
 namespace {
@@ -30,7 +30,7 @@ class SoundSwitchTest : public gametest::InWorkingDir {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(InWorkingDir::SetUp());
-        game = shelltest::SoldierGame();
+        game = gamefixture::SoldierGame();
         game->settings.path = "settings.ini";
     }
     void TearDown() override {
@@ -47,7 +47,7 @@ class SoundSwitchTest : public gametest::InWorkingDir {
 TEST_F(SoundSwitchTest, EachPressSwitchesOnceAndIsKept) {
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "playing");
-        game = shelltest::SoldierGame();
+        game = gamefixture::SoldierGame();
         game->settings.path = "settings.ini";
         game->paused = paused;
         tick(1);
@@ -59,14 +59,14 @@ TEST_F(SoundSwitchTest, EachPressSwitchesOnceAndIsKept) {
         EXPECT_EQ(game->soundNoteTicks, 0) << "the note outlived its two seconds";
         tick(1);
         EXPECT_FALSE(game->settings.settings.muted);
-        EXPECT_EQ(game->soundNoteTicks, game::soundNoteTicks);
+        EXPECT_EQ(game->soundNoteTicks, game::soundNoteDurationTicks);
         EXPECT_EQ(fileText("settings.ini"), "best=0\nmuted=0\nfullscreen=0\n");
         EXPECT_EQ(game->paused, paused) << "the switch moved the pause";
         // Two presses in one tick switch twice: the sound stays on, and the note says so.
         tick(0);
         tick(2);
         EXPECT_FALSE(game->settings.settings.muted);
-        EXPECT_EQ(game->soundNoteTicks, game::soundNoteTicks);
+        EXPECT_EQ(game->soundNoteTicks, game::soundNoteDurationTicks);
     }
 }
 
@@ -100,7 +100,7 @@ TEST_F(SoundSwitchTest, TheNoteIsDrawnAtTheTopRightForTwoSeconds) {
         }
     }
     EXPECT_GT(changed, 0);
-    for (int64_t t = 1; t < game::soundNoteTicks; ++t) {
+    for (int64_t t = 1; t < game::soundNoteDurationTicks; ++t) {
         tick(0);
     }
     EXPECT_NE(drawn(), plain()) << "gone before two seconds";

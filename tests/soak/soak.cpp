@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "engine/game_loop.h"
-#include "game/combat.h"
 #include "game/constants.h"
 #include "game/controls.h"
+#include "game/rules.h"
 #include "game/soldier.h"
 #include "game/sound.h"
 #include "game/spawn_schedule.h"
