@@ -1,8 +1,9 @@
 // The rules' numbers, in one place: how fast the soldier and the orcs go, what a touch and a blow
 // do, how long a hurt or a death lasts, the boxes that collide, and when and where orcs arrive.
 // Distances are logical pixels, positions are measured from the screen's centre, speeds are
-// pixels per tick, times are seconds of game time. The tests use them by name. Plain numbers
-// without SDL.
+// pixels per tick, times are seconds of game time. The tests use them by name. A change to any of
+// them changes the game a recording was played in: raise rulesNumber (rules_identity.h) with it.
+// Plain numbers without SDL.
 #pragma once
 
 #include <cstdint>
