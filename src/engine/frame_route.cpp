@@ -57,12 +57,6 @@ std::unique_ptr<Image> screenIn(Size logical, std::unique_ptr<Picture> picture) 
     return std::make_unique<Image>(std::move(picture), logical.width, logical.height);
 }
 
-bool sameScreen(const Image& screen, Size logical, Size pixels) {
-    const Picture& picture = ImageAccess::PictureOf(screen);
-    return Size{screen.Width(), screen.Height()} == logical &&
-           Size{picture.Width(), picture.Height()} == pixels;
-}
-
 bool minimised(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
 }
@@ -75,7 +69,8 @@ SDL_Surface* lockedWindowPixels(Window& window) {
 }
 
 // Draws the frame straight into the window's own pixels and shows them.
-quell::Status drawIntoWindowPixels(Playable& game, Window& window, Size logical, Size size) {
+quell::Status drawIntoWindowPixels(Playable& game, const FrameRates& rates, Window& window,
+                                   Size logical, Size size) {
     SDL_Surface* surface = lockedWindowPixels(window);
     if (surface == nullptr) {
         return showFailed();
@@ -84,7 +79,7 @@ quell::Status drawIntoWindowPixels(Playable& game, Window& window, Size logical,
         const PixelView view{static_cast<uint8_t*>(surface->pixels), size.width, size.height};
         const auto inWindow = screenIn(logical, std::make_unique<Picture>(view));
         inWindow->Fill(screenClearColor);
-        game.Draw(*inWindow);
+        game.Draw(*inWindow, rates);
         // The clear colour, where nothing was drawn.
         ImageAccess::PictureOf(*inWindow).DrawTarget();
     }
@@ -232,20 +227,41 @@ FrameRoute ChooseFrameRoute(Window& window, Size screen) {
     return ChooseFrameRoute(AbilitiesOf(window), screen);
 }
 
-quell::Status DrawFrame(Playable& game, Window& window, std::unique_ptr<Image>& screen) {
+namespace {
+
+// The logical screen of the game's size held in a picture of `pixels`, made again when either
+// changes, cleared.
+Image& clearedScreen(Size logical, Size pixels, std::unique_ptr<Image>& screen) {
+    if (!screen || Size{screen->Width(), screen->Height()} != logical ||
+        Size{ImageAccess::PictureOf(*screen).Width(), ImageAccess::PictureOf(*screen).Height()} !=
+            pixels) {
+        screen = screenIn(logical, std::make_unique<Picture>(pixels.width, pixels.height));
+    }
+    screen->Fill(screenClearColor);
+    return *screen;
+}
+
+}  // namespace
+
+quell::Status DrawFrame(Playable& game, const FrameRates& rates, Window& window,
+                        std::unique_ptr<Image>& screen) {
     const Size logical = logicalSize(game, window.window);
     const WindowAbilities can = AbilitiesOf(window);
     const Size size = ScreenPictureSize(logical, drawableSize(window, can));
     const FrameRoute route = ChooseFrameRoute(can, size);
     if (route == FrameRoute::WindowPixels) {
-        return drawIntoWindowPixels(game, window, logical, size);
+        return drawIntoWindowPixels(game, rates, window, logical, size);
     }
-    if (!screen || !sameScreen(*screen, logical, size)) {
-        screen = screenIn(logical, std::make_unique<Picture>(size.width, size.height));
-    }
-    screen->Fill(screenClearColor);
-    game.Draw(*screen);
+    game.Draw(clearedScreen(logical, size, screen), rates);
     return showScreen(window, route, *screen);
+}
+
+uint64_t DigestOfFrame(Playable& game, const FrameRates& rates, Window& window) {
+    const Size size = logicalSize(game, window.window);
+    Image recorder(std::make_unique<Picture>(Picture::Recording{size.width, size.height}));
+    recorder.Fill(screenClearColor);
+    game.Draw(recorder, rates);
+    return ImageAccess::PictureOf(recorder).Digest();
 }
 
 quell::Status Present(Window& window, Image& screen) {

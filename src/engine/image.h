@@ -3,9 +3,9 @@
 // hold straight (not premultiplied) alpha and are blended as such. Coordinates: origin top left,
 // y down, in logical pixels. The screen handed to Draw is an Image too (drawing, where it can,
 // straight into the window's own pixels); where the window shows it smaller than its logical size,
-// its picture is the window's own resolution and every draw on it lands there directly. Blending onto an opaque image (the screen) is exact;
-// onto a transparent one it leaves colour already weighed by alpha, so layers meant to be drawn
-// again should be filled opaque first.
+// its picture is at the window's own resolution and every draw on it lands there directly.
+// Blending onto an opaque image (the screen) is exact; onto a transparent one it leaves colour
+// already weighed by alpha, so layers meant to be drawn again should be filled opaque first.
 #pragma once
 
 #include <cstdint>

@@ -62,8 +62,8 @@ struct Placement {
 // lies as far across the box as the box's centre lies across the image: a text at the left edge
 // keeps its left end, one at the right its right end, a centred one its centre, so a text inside
 // the image stays inside the picture.
-long long placeOnAxis(long long start, int length, int extent, double pixelsPerUnit,
-                      int fontScale, int pictureExtent) {
+long long placeOnAxis(long long start, int length, int extent, double pixelsPerUnit, int fontScale,
+                      int pictureExtent) {
     if (pixelsPerUnit == fontScale) {
         return start * fontScale;
     }
@@ -92,11 +92,11 @@ Placement placeText(const Image& target, std::string_view text, int x, int y) {
     const detail::Picture& picture = detail::ImageAccess::PictureOf(target);
     const int fontScale =
         std::max(1, static_cast<int>(std::floor(std::min(resolution.x, resolution.y))));
-    return {placeOnAxis(x, TextWidth(text), target.Width(), resolution.x, fontScale,
-                        picture.Width()),
-            placeOnAxis(top, GlyphCellHeight, target.Height(), resolution.y, fontScale,
-                        picture.Height()),
-            fontScale};
+    return {
+        placeOnAxis(x, TextWidth(text), target.Width(), resolution.x, fontScale, picture.Width()),
+        placeOnAxis(top, GlyphCellHeight, target.Height(), resolution.y, fontScale,
+                    picture.Height()),
+        fontScale};
 }
 
 void addGlyphRuns(std::vector<detail::PixelRect>& runs, const GlyphRows& glyph, long long penX,

@@ -43,7 +43,9 @@ engine::Tick gameOver(Game& game) {
     }
     game.watchedReplay.reset();
     ShowEndScreen(game, newBest);
-    game.endScreen.bestKept = BestReplayKept(game);
+    const BestGame best = BestGameOf(game);
+    game.endScreen.bestKept = best == BestGame::Watchable;
+    game.endScreen.bestNote = BestGameNote(best);
     return engine::Tick::StoodStill;
 }
 
@@ -54,11 +56,11 @@ Game::Game() = default;
 Game::~Game() = default;
 
 quell::Result<engine::Tick> Game::Update() {
-    return UpdateWith(ReadControls(engine::TakeTickInput(), heldAtLastTick));
+    return UpdateWith(ReadControls(engine::TakeTickInput()));
 }
 
 quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
-    ToggleOverlay(*this, controls);             // F3 shows or hides the look inside, paused or not
+    ToggleOverlay(*this, controls);            // F3 shows or hides the look inside, paused or not
     UpdateSoundSwitch(*this, controls.sound);  // M or Back, paused, playing or at the end
     if (endScreen.shown) {
         return endScreenTick(*this, controls);  // Space, Enter, Start or a click plays again
@@ -105,10 +107,6 @@ void Game::WindowChanged(engine::WindowChange change) {
         return;
     }
     PauseOnWindowChange(*this, change);
-}
-
-std::optional<uint64_t> Game::StillPicture() const {
-    return paused ? std::optional(stillPictureChanges) : std::nullopt;
 }
 
 std::pair<int, int> Game::Layout(int /*outsideWidth*/, int /*outsideHeight*/) {

@@ -98,15 +98,35 @@ TEST(WindowTest, AWindowsFrameIsKeptInsideTheUsableArea) {
         SDL_Rect usable;
         SDL_Rect shrunk, inside;
     } cases[] = {
-        {"fits", {192, 88, 1536, 1024}, openbox, {0, 0, 1920, 1200}, {192, 88, 1536, 1024},
+        {"fits",
+         {192, 88, 1536, 1024},
+         openbox,
+         {0, 0, 1920, 1200},
+         {192, 88, 1536, 1024},
          {192, 88, 1536, 1024}},
-        {"a 1366 x 768 laptop", {107, 0, 1152, 768}, openbox, {0, 0, 1366, 768},
-         {129, 14, 1108, 739}, {129, 24, 1108, 739}},
-        {"a panel at the bottom", {0, 0, 1280, 720}, none, {0, 0, 1280, 690},
-         {27, 15, 1226, 690}, {27, 0, 1226, 690}},
-        {"a second display to the right", {1800, 100, 1536, 1024}, openbox, {1920, 0, 1024, 600},
-         {2140, 326, 856, 571}, {2087, 24, 856, 571}},
-        {"no usable area known", {10, 10, 300, 200}, openbox, {0, 0, 0, 0}, {10, 10, 300, 200},
+        {"a 1366 x 768 laptop",
+         {107, 0, 1152, 768},
+         openbox,
+         {0, 0, 1366, 768},
+         {129, 14, 1108, 739},
+         {129, 24, 1108, 739}},
+        {"a panel at the bottom",
+         {0, 0, 1280, 720},
+         none,
+         {0, 0, 1280, 690},
+         {27, 15, 1226, 690},
+         {27, 0, 1226, 690}},
+        {"a second display to the right",
+         {1800, 100, 1536, 1024},
+         openbox,
+         {1920, 0, 1024, 600},
+         {2140, 326, 856, 571},
+         {2087, 24, 856, 571}},
+        {"no usable area known",
+         {10, 10, 300, 200},
+         openbox,
+         {0, 0, 0, 0},
+         {10, 10, 300, 200},
          {10, 10, 300, 200}},
     };
     const auto same = [](SDL_Rect a, SDL_Rect b) {
@@ -114,14 +134,14 @@ TEST(WindowTest, AWindowsFrameIsKeptInsideTheUsableArea) {
     };
     for (const auto& c : cases) {
         const SDL_Rect shrunk = engine::detail::ShrinkFrameToFit(c.window, c.borders, c.usable);
-        EXPECT_TRUE(same(shrunk, c.shrunk)) << c.name << ": " << shrunk.x << "," << shrunk.y
-                                            << " " << shrunk.w << "x" << shrunk.h;
+        EXPECT_TRUE(same(shrunk, c.shrunk))
+            << c.name << ": " << shrunk.x << "," << shrunk.y << " " << shrunk.w << "x" << shrunk.h;
         if (c.usable.w == 0) {
             continue;
         }
         const SDL_Rect inside = engine::detail::MoveFrameInside(shrunk, c.borders, c.usable);
-        EXPECT_TRUE(same(inside, c.inside)) << c.name << ": " << inside.x << "," << inside.y
-                                            << " " << inside.w << "x" << inside.h;
+        EXPECT_TRUE(same(inside, c.inside))
+            << c.name << ": " << inside.x << "," << inside.y << " " << inside.w << "x" << inside.h;
         EXPECT_GE(inside.x - c.borders.left, c.usable.x) << c.name;
         EXPECT_GE(inside.y - c.borders.top, c.usable.y) << c.name;
         EXPECT_LE(inside.x + inside.w + c.borders.right, c.usable.x + c.usable.w) << c.name;

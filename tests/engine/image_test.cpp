@@ -439,7 +439,8 @@ TEST_F(ImageTest, RepaintingInPlaceShowsEachNewPictureAndKeepsTheOldOneOnFailure
 // at full size and shrunk. Drawing an image on itself and repainting keep to the same measure.
 TEST_F(ImageTest, DrawsOnAScreenOfAnotherResolutionLandInItsPictureScaled) {
     const struct {
-        int width, height;  // the screen's own measure, held in a targetWidth x targetHeight picture
+        int width,
+            height;  // the screen's own measure, held in a targetWidth x targetHeight picture
     } screens[] = {{targetWidth, targetHeight}, {2 * targetWidth, 2 * targetHeight}, {229, 171}};
     const GeoM draws[] = {{10, 0, 0, 10, 30, 20}, {-7, 0, 0, 5.5, 100, 3}, {1, 0, 0, 1, 150, 115}};
     for (const auto& measure : screens) {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/frame_route.h"
 #include "engine/font_data.h"
+#include "engine/frame_route.h"
 #include "engine/image.h"
 #include "engine/text.h"
 #include "engine/window.h"
@@ -135,7 +135,7 @@ TEST_P(PresentTest, AFrameIsDrawnStraightIntoWindowPixelsOfTheScreensSize) {
         std::pair<int, int> Layout(int, int) override {
             return {screenSize.width, screenSize.height};
         }
-        void Draw(engine::Image& frame) override {
+        void Draw(engine::Image& frame, const engine::FrameRates&) override {
             engine::GeoM half;
             half.Scale(0.5, 1);
             frame.DrawImage(*patternedScreen(), half);
@@ -156,7 +156,7 @@ TEST_P(PresentTest, AFrameIsDrawnStraightIntoWindowPixelsOfTheScreensSize) {
                       engine::detail::FrameRoute::WindowPixels,
                   straight);
         std::unique_ptr<engine::Image> kept;
-        ASSERT_TRUE(engine::detail::DrawFrame(game, *window, kept));
+        ASSERT_TRUE(engine::detail::DrawFrame(game, {}, *window, kept));
         EXPECT_EQ(kept == nullptr, straight) << "a frame drawn straight needs no screen of its own";
         expectLetterboxedPattern(window->window, c.scale, c.left, c.top);
         engine::detail::CloseWindow(*window);
@@ -207,7 +207,8 @@ TEST_P(PresentTest, ASmallWindowsFrameKeepsEveryRowAndColumnOfItsText) {
     const struct {
         Size window;
         SDL_Rect scene;  // where the grey scene shows
-    } cases[] = {{{40, 30}, {0, 0, 40, 30}}, {{50, 30}, {5, 0, 40, 30}}, {{32, 40}, {0, 8, 32, 24}}};
+    } cases[] = {
+        {{40, 30}, {0, 0, 40, 30}}, {{50, 30}, {5, 0, 40, 30}}, {{32, 40}, {0, 8, 32, 24}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height));
         auto window = engine::detail::OpenWindow(c.window, "present test");
@@ -224,8 +225,8 @@ TEST_P(PresentTest, ASmallWindowsFrameKeepsEveryRowAndColumnOfItsText) {
         if (c.scene.x > 0 || c.scene.y > 0) {
             EXPECT_EQ(windowPixel(surface, 0, 0).g, 0) << "a black bar";
         }
-        const auto first = firstInked(surface->w, surface->h,
-                                      [&](int x, int y) { return inked(surface, x, y); });
+        const auto first =
+            firstInked(surface->w, surface->h, [&](int x, int y) { return inked(surface, x, y); });
         const auto fontFirst = firstInked(native->Width(), native->Height(), fontInked);
         ASSERT_TRUE(first) << "no text";
         const int left = first->first - fontFirst->first;

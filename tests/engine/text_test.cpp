@@ -138,7 +138,9 @@ struct Ink {
 };
 
 Ink inkOf(const std::vector<uint8_t>& rgba, int width, int height) {
-    const auto inkedAt = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * width + x) * 4] == ink.r; };
+    const auto inkedAt = [&](int x, int y) {
+        return rgba[(static_cast<size_t>(y) * width + x) * 4] == ink.r;
+    };
     int left = width, top = height, right = -1, bottom = -1;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -195,8 +197,8 @@ TEST(TextOnAScreenOfAnotherResolution, EveryGlyphIsWholeAndTheTextStaysInPlace) 
         {"Health: 100%", 618, 954},
         {"Space, Enter or Start to play again, Esc to quit", 600, 612},
         {"Sound off", 1536 - 20 - 63, 30},
-        {"jg", 0, 11},                      // in the corner, its descenders on the last rows
-        {"Wide", 1536 - 28, 1024 - 2},      // in the other one
+        {"jg", 0, 11},                  // in the corner, its descenders on the last rows
+        {"Wide", 1536 - 28, 1024 - 2},  // in the other one
     };
     const auto inkOnScreen = [](Image& screen, std::string_view text, int x, int y) {
         screen.Fill(paper);
