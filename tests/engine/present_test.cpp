@@ -173,7 +173,7 @@ TEST_P(PresentTest, ASmallWindowsFrameKeepsEveryRowAndColumnOfItsText) {
         std::pair<int, int> Layout(int, int) override {
             return {screenSize.width, screenSize.height};
         }
-        void Draw(engine::Image& frame) override {
+        void Draw(engine::Image& frame, const engine::FrameRates&) override {
             engine::GeoM whole;
             whole.Scale(screenSize.width, screenSize.height);
             auto grey = engine::Image::Blank(1, 1);
@@ -214,7 +214,7 @@ TEST_P(PresentTest, ASmallWindowsFrameKeepsEveryRowAndColumnOfItsText) {
         auto window = engine::detail::OpenWindow(c.window, "present test");
         ASSERT_TRUE(window) << window.error().Text();
         std::unique_ptr<engine::Image> kept;
-        ASSERT_TRUE(engine::detail::DrawFrame(game, *window, kept));
+        ASSERT_TRUE(engine::detail::DrawFrame(game, {}, *window, kept));
         SDL_Surface* surface = SDL_GetWindowSurface(window->window);
         ASSERT_NE(surface, nullptr) << SDL_GetError();
         const engine::Color grey{90, 90, 90, 255};
