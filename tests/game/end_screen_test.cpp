@@ -196,7 +196,7 @@ TEST_F(EndScreenTest, TheBestScoreAndTheGameRPlaysAreTheSameGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game = shelltest::SoldierGame();
+        game = gamefixture::SoldierGame();
         game->settings.path = "settings.ini";
         game->settings.settings.best = 5;
         game->playAgain = true;
@@ -224,7 +224,7 @@ TEST_F(EndScreenTest, TheBestScoreAndTheGameRPlaysAreTheSameGame) {
         for (int64_t t = 0; t <= game::endHoldOffTicks; ++t) {
             tick({});
         }
-        tick({.keys = {Key::R}});
+        tick({.watchBest = 1});
         EXPECT_EQ(game->watchedReplay != nullptr, c.watchable);
         if (c.watchable) {
             EXPECT_EQ(game->watchedReplay->recording.outcome.orcsKilled, 5u);
