@@ -11,12 +11,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/best_replay.h"
 #include "game/controls.h"
 #include "game/game.h"
 #include "game/replay_ticks.h"
+#include "game/rules_identity.h"
 #include "game/soldier.h"
 #include "game_fixture.h"
 #include "orc_fixture.h"
@@ -170,6 +172,62 @@ TEST_F(EndScreenTest, RWatchesTheKeptBestGameOnlyAfterTheHoldOff) {
         if (recorded) {
             EXPECT_EQ(game->recording, nullptr) << "a game watched is not the player's";
             EXPECT_EQ(game->orcsKilled, 0);
+        }
+    }
+}
+
+// One best: with a best score of 5, R plays only a recording of that game under this game's rules
+// and art. A damaged or missing recording, one of another score or of earlier rules is said on the
+// end screen, not offered, and not replaced by the worse game just played; the best score stays.
+TEST_F(EndScreenTest, TheBestScoreAndTheGameRPlaysAreTheSameGame) {
+    enum Kept { Missing, Damaged, OfTheBest, OfAnotherScore, OfEarlierRules };
+    struct Case {
+        const char* what;
+        Kept kept;
+        bool watchable;
+        std::string_view note;
+    };
+    const std::vector<Case> cases = {
+        {"missing", Missing, false, "The best game's recording is lost"},
+        {"damaged", Damaged, false, "The best game's recording is lost"},
+        {"of another score", OfAnotherScore, false, "The best game's recording is lost"},
+        {"of earlier rules", OfEarlierRules, false, "The best game was played under earlier rules"},
+        {"of the best game", OfTheBest, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game = gamefixture::SoldierGame();
+        game->settings.path = "settings.ini";
+        game->settings.settings.best = 5;
+        game->playAgain = true;
+        std::filesystem::remove(game::bestReplayName);
+        replay::Replay best;
+        replay::AddTick(best, 0);
+        replay::Finish(best, c.kept == OfAnotherScore ? 4 : 5, replay::Ending::GameOver);
+        best.identity = game::IdentityInUse(*game);
+        if (c.kept == OfEarlierRules) {
+            best.identity->rules -= 1;
+        }
+        if (c.kept == Damaged) {
+            std::ofstream(game::bestReplayName, std::ios::binary) << "QBRP";
+        } else if (c.kept != Missing) {
+            ASSERT_TRUE(replay::WriteReplayFile(game::bestReplayName, best));
+        }
+        const std::string before = fileText(game::bestReplayName);
+        game::StartRecording(*game);
+
+        ASSERT_EQ(die(0), Tick::StoodStill);
+        EXPECT_EQ(game->endScreen.best, 5);
+        EXPECT_EQ(game->endScreen.bestKept, c.watchable);
+        EXPECT_EQ(game->endScreen.bestNote, c.note);
+        EXPECT_EQ(fileText(game::bestReplayName), before) << "the worse game replaced it";
+        for (int64_t t = 0; t <= game::endHoldOffTicks; ++t) {
+            tick({});
+        }
+        tick({.watchBest = 1});
+        EXPECT_EQ(game->watchedReplay != nullptr, c.watchable);
+        if (c.watchable) {
+            EXPECT_EQ(game->watchedReplay->recording.outcome.orcsKilled, 5u);
         }
     }
 }
