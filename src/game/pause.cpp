@@ -1,9 +1,21 @@
 #include "game/pause.h"
 
+#include <string_view>
+
+#include "game/constants.h"
 #include "game/controls.h"
 #include "game/game.h"
+#include "game/hints.h"
+#include "game/veil.h"
 
 namespace game {
+namespace {
+
+constexpr std::string_view title = "Paused";
+constexpr int titleBaselineY = screenHeight / 2 - 20;
+constexpr int hintBaselineY = screenHeight / 2 + 30;
+
+}  // namespace
 
 bool UpdatePause(Game& game, const Controls& controls) {
     if (game.windowPause.focusLost || game.windowPause.hidden) {
@@ -52,6 +64,12 @@ void PlayOn(Game& game) {
     if (game.audioContext) {
         game.audioContext->Resume();
     }
+}
+
+void DrawPauseVeil(engine::Image& screen, bool watching) {
+    DrawVeil(screen);
+    DrawLargeTitle(screen, title, titleBaselineY);
+    DrawCentredLine(screen, PauseHint(watching), hintBaselineY);
 }
 
 }  // namespace game
