@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     game.overlayShown = options->showOverlay;
     game.settings = std::move(settings);
     game.playAgain = options->playAgain;
-    if (options->playAgain) {
+    if (options->playAgain && !watched) {
         game::ShowFirstScreen(game);  // a player starts the first game when ready
     }
     if (watched) {
