@@ -74,6 +74,8 @@ void DrawEndScreen(const EndScreen& end, engine::Image& screen) {
     DrawCentredLine(screen, PlayAgainHint(), hintBaselineY);
     if (end.bestKept) {
         DrawCentredLine(screen, WatchBestHint(), endScreenSpareBaselineY);
+    } else if (!end.bestNote.empty()) {
+        DrawCentredLine(screen, end.bestNote, endScreenSpareBaselineY);
     }
 }
 

@@ -58,7 +58,9 @@ engine::Tick gameOver(Game& game) {
     }
     game.watchedReplay.reset();
     ShowEndScreen(game, newBest);
-    game.endScreen.bestKept = BestReplayKept(game);
+    const BestGame best = BestGameOf(game);
+    game.endScreen.bestKept = best == BestGame::Watchable;
+    game.endScreen.bestNote = BestGameNote(best);
     return engine::Tick::StoodStill;
 }
 
@@ -74,7 +76,6 @@ engine::Tick stopWatching(Game& game) {
     PlayOn(game);
     game.endScreen.shown = true;
     game.endScreen.holdOffTicks = endHoldOffTicks;
-    game.endScreen.bestKept = BestReplayKept(game);
     return engine::Tick::StoodStill;
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install works at any prefix: chosen at install time (--prefix, into a folder whose name
 # has a space) and staged with DESTDIR. Each time the installed launcher, started from another
-# folder, starts the game under our own X server (its six start-up lines), and the menu entry's
-# Exec names that launcher.
+# folder, starts the game under our own X server (its six start-up lines), the menu entry's Exec
+# names that launcher, and the installed sprite-info checks the installed soldier.
 # Usage: install_check.sh BUILD_DIR
 set -uo pipefail
 
@@ -43,6 +43,19 @@ check_install() {
     [ -z "$problem" ] || fail "$name: $problem"
     stop_game
     echo "ok: $name: the launcher starts the game, the menu entry names it"
+    check_sprite_info "$name" "$root"
+}
+# The artists' tool beside the game: it checks the installed art and has its manual page.
+check_sprite_info() {
+    local name=$1 root=$2 out
+    [ -f "$root/share/man/man1/sprite-info.1.gz" ] || fail "$name: no manual page for sprite-info"
+    out=$(cd "$work/elsewhere" && "$root/bin/sprite-info" --check \
+        "$root/share/games/quellbrook/assets/Soldier.aseprite" 2>&1) ||
+        fail "$name: sprite-info --check of the installed soldier: $out"
+    case $out in
+    *": checked as the soldier: "*) echo "ok: $name: sprite-info checks the installed art" ;;
+    *) fail "$name: sprite-info --check said: $out" ;;
+    esac
 }
 stop_game() {
     kill "$game_pid" 2>/dev/null
