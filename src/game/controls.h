@@ -20,9 +20,9 @@ enum class Action {
     Pause,
     ShowOverlay,
     SwitchSound,
-    PlayAgain,  // on the end screen
-    Quit,       // on the end screen
-    WatchBest,  // on the end screen, when a best game is kept
+    PlayAgain,    // on the end screen
+    Quit,         // on the end screen
+    WatchBest,    // on the end screen, when a best game is kept
     EndWatching,  // while a recording is watched
 };
 
@@ -40,13 +40,13 @@ struct Controls {
     bool walkRight = false;
     bool swing = false;
     // Pressed in the tick: once per press, however long the control is held after it.
-    bool pause = false;    // P, Esc or a controller's Start
-    bool overlay = false;  // F3
-    bool click = false;    // a click or a tap on the scene
-    bool sound = false;      // M or a controller's Back
-    bool playAgain = false;  // Space, Enter or Start, on the end screen
-    bool quit = false;       // Esc, on the end screen
-    bool watchBest = false;  // R, on the end screen
+    bool pause = false;        // P, Esc or a controller's Start
+    bool overlay = false;      // F3
+    bool click = false;        // a click or a tap on the scene
+    bool sound = false;        // M or a controller's Back
+    bool playAgain = false;    // Space, Enter or Start, on the end screen
+    bool quit = false;         // Esc, on the end screen
+    bool watchBest = false;    // R, on the end screen
     bool endWatching = false;  // Esc or a controller's Back, while a recording is watched
 
     bool operator==(const Controls&) const = default;
@@ -79,7 +79,8 @@ bool ControllerHolds(const engine::ControllerState& controller, Action action);
 std::vector<std::string_view> BoundNames(Action action, Device device);
 
 // A key's name as its keycap shows it ("Esc", "Space", "A"); a controller button's as an Xbox pad
-// labels it ("A", "Start", "D-pad"); a stick's as "left stick" or "right stick".
+// labels it ("A", "Start", "D-pad"); a stick's as "left stick" or "right stick"
+// (control_names.cpp).
 std::string_view KeyName(engine::Key key);
 std::string_view ButtonName(engine::ControllerButton button);
 std::string_view StickName(engine::ControllerAxis axis);

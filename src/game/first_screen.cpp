@@ -32,8 +32,8 @@ struct Row {
     Action action;
 };
 constexpr std::array rows = {
-    Row{"Walk left", Action::WalkLeft},       Row{"Walk right", Action::WalkRight},
-    Row{"Swing the sword", Action::Swing},    Row{"Pause", Action::Pause},
+    Row{"Walk left", Action::WalkLeft},          Row{"Walk right", Action::WalkRight},
+    Row{"Swing the sword", Action::Swing},       Row{"Pause", Action::Pause},
     Row{"Sound off or on", Action::SwitchSound},
 };
 

@@ -90,7 +90,7 @@ quell::Result<engine::Tick> Game::Update() {
 }
 
 quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
-    ToggleOverlay(*this, controls);             // F3 shows or hides the look inside, paused or not
+    ToggleOverlay(*this, controls);  // F3 shows or hides the look inside, paused or not
     if (watchedReplay && controls.endWatching) {
         return stopWatching(*this);  // Esc or Back, paused or not, before they pause or mute
     }
@@ -108,8 +108,7 @@ quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
         return engine::Tick::StoodStill;
     }
     // The player's controls, with the soldier's held actions from the recording watched if any.
-    const auto used =
-        NextTickControls(*this, WithoutHeldThroughStart(heldThroughStart, controls));
+    const auto used = NextTickControls(*this, WithoutHeldThroughStart(heldThroughStart, controls));
     if (!used) {
         EndWatchedReplay(*this);
         return gameOver(*this);

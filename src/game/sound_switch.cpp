@@ -39,8 +39,7 @@ void DrawSoundNote(const Game& game, engine::Image& screen) {
     }
     const std::string_view note = muted ? "Sound off" : "Sound on";
     const int width = engine::TextWidth(note);
-    engine::DrawText(screen, note, screenWidth - noteRightMargin - width, noteBaselineY,
-                     noteColor);
+    engine::DrawText(screen, note, screenWidth - noteRightMargin - width, noteBaselineY, noteColor);
 }
 
 }  // namespace game

@@ -111,9 +111,9 @@ TEST(ControlsTest, KeysAndEveryConnectedControllerHoldTogether) {
 // keyboard every key of that name, on a controller at least one input (the D-pad's four buttons
 // share a name, its row saying which way). And every input bound has a name.
 TEST(ControlsTest, EveryNameOnScreenIsOfAnInputThatWorks) {
-    const Action actions[] = {Action::WalkLeft,  Action::WalkRight,   Action::Swing,
-                              Action::Pause,     Action::ShowOverlay, Action::SwitchSound,
-                              Action::PlayAgain, Action::Quit,        Action::WatchBest,
+    const Action actions[] = {Action::WalkLeft,   Action::WalkRight,   Action::Swing,
+                              Action::Pause,      Action::ShowOverlay, Action::SwitchSound,
+                              Action::PlayAgain,  Action::Quit,        Action::WatchBest,
                               Action::EndWatching};
     for (Action action : actions) {
         SCOPED_TRACE(static_cast<int>(action));
@@ -185,7 +185,8 @@ TEST(ControlsTest, AControlHeldThroughAStartCountsFromItsNextPress) {
         {{.walkLeft = true, .walkRight = true}, {.walkLeft = true, .walkRight = true}},
     };
     for (size_t t = 0; t < std::size(ticks); ++t) {
-        EXPECT_EQ(game::WithoutHeldThroughStart(held, ticks[t].tick), ticks[t].used) << "tick " << t;
+        EXPECT_EQ(game::WithoutHeldThroughStart(held, ticks[t].tick), ticks[t].used)
+            << "tick " << t;
     }
 }
 

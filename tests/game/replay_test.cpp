@@ -136,9 +136,9 @@ TEST(Replay, AWatchedRecordingLeavesThePlayersPauseAndLookInsideAndTakesNoPaused
     EXPECT_EQ(*game->UpdateWith(player), engine::Tick::GameOver);
 }
 
-// Esc or a controller's Back (the tick's endWatching), playing or paused, stops a recording watched:
-// a player (--play-again) is back on the end screen as it was, taking no control for its hold-off;
-// without --play-again the run ends as a quit. P and a click still pause and play on meanwhile.
+// Esc or a controller's Back (the tick's endWatching), playing or paused, stops a recording
+// watched: a player (--play-again) is back on the end screen as it was, taking no control for its
+// hold-off; without --play-again the run ends as a quit.
 TEST(Replay, EscOrBackStopsTheWatchingBackToTheEndScreenOrEndsTheRun) {
     replay::Replay recording;
     for (int i = 0; i < 600; ++i) {
@@ -147,7 +147,8 @@ TEST(Replay, EscOrBackStopsTheWatchingBackToTheEndScreenOrEndsTheRun) {
     replay::Finish(recording, 0, replay::Ending::Stopped);
     for (const bool playAgain : {true, false}) {
         for (const bool paused : {false, true}) {
-            SCOPED_TRACE(std::string(playAgain ? "player" : "--replay") + (paused ? ", paused" : ""));
+            SCOPED_TRACE(std::string(playAgain ? "player" : "--replay") +
+                         (paused ? ", paused" : ""));
             auto game = silentGame();
             game->playAgain = playAgain;
             game->endScreen = {.orcsKilled = 4, .best = 9, .newBest = true};
@@ -160,8 +161,10 @@ TEST(Replay, EscOrBackStopsTheWatchingBackToTheEndScreenOrEndsTheRun) {
                 ASSERT_TRUE(game->paused);
             }
             const bool muted = game->settings.settings.muted;
-            const game::Controls esc{.pause = true, .sound = true, .quit = true, .endWatching = true};
-            ASSERT_EQ(*game->UpdateWith(esc), playAgain ? engine::Tick::StoodStill : engine::Tick::Quit);
+            const game::Controls esc{
+                .pause = true, .sound = true, .quit = true, .endWatching = true};
+            ASSERT_EQ(*game->UpdateWith(esc),
+                      playAgain ? engine::Tick::StoodStill : engine::Tick::Quit);
             EXPECT_EQ(game->watchedReplay, nullptr);
             EXPECT_EQ(game->settings.settings.muted, muted) << "Back also switched the sound";
             if (!playAgain) {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/audio.h"
-#include "engine/input.h"
 #include "engine/image.h"
+#include "engine/input.h"
 #include "game/constants.h"
 #include "game/game.h"
 #include "shell_fixture.h"
