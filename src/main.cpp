@@ -49,8 +49,8 @@ bool saveRecording(game::Game& game, const std::string& path) {
 game::Game* startedGame = nullptr;
 // Where --record writes the game's recording; empty when it is not asked for.
 std::string recordPath;
-// The status of a run that ends without a failure: 0, a verification's verdict, 2 for a recording
-// that cannot be watched; endRun makes it 1 when the game's recording cannot be written.
+// The status of a run that ends without a failure: 0, or a verification's verdict; endRun makes it
+// 1 when the game's recording cannot be written.
 int endStatus = 0;
 
 // The one end of every run, whatever ended it. The game's recording, when it is recorded, is
@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
     if (!options->replayPath.empty()) {
         auto recording = replay::ReadReplayFile(options->replayPath);
         if (!recording) {
+            // Before any window or game: nothing to close or to write.
             engine::Log("Cannot watch the replay: %s", recording.error().Text().c_str());
-            endStatus = game::verifyUnusableFile;
-            return endRun(engine::RunEnd::WindowClosed);  // before any window or game
+            return game::verifyUnusableFile;
         }
         // Art that cannot be read is start-up's to report, as for any game.
         auto ours = game::ThisGameIdentity();

@@ -86,7 +86,7 @@ Game::Game() = default;
 Game::~Game() = default;
 
 quell::Result<engine::Tick> Game::Update() {
-    return UpdateWith(ReadControls(engine::TakeTickInput(), heldAtLastTick));
+    return UpdateWith(ReadControls(engine::TakeTickInput()));
 }
 
 quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
@@ -143,10 +143,6 @@ void Game::WindowChanged(engine::WindowChange change) {
         return;
     }
     PauseOnWindowChange(*this, change);
-}
-
-std::optional<uint64_t> Game::StillPicture() const {
-    return paused ? std::optional(stillPictureChanges) : std::nullopt;
 }
 
 std::pair<int, int> Game::Layout(int /*outsideWidth*/, int /*outsideHeight*/) {

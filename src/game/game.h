@@ -78,8 +78,6 @@ class Game : public engine::Playable {
     bool paused = false;
     WindowPause windowPause;
     bool overlayShown = false;
-    // The controls that press once, as they were at the last tick.
-    HeldAtLastTick heldAtLastTick;
     // The soldier's controls still held since the player started this game (controls.h).
     HeldThroughStart heldThroughStart;
     // What the game remembers between runs (settings.h); the tests keep theirs nowhere.
@@ -98,9 +96,6 @@ class Game : public engine::Playable {
     std::unique_ptr<WatchedReplay> watchedReplay;
     // This game's recording, made tick by tick; null when it is not recorded.
     std::unique_ptr<replay::Replay> recording;
-    // Counts the changes a paused tick can make to the picture: the look inside shown or hidden,
-    // art read again. The paused picture is drawn again only when it moves on.
-    uint64_t stillPictureChanges = 0;
 
     // One tick on the player's input as the engine has it for this tick (UpdateWith).
     quell::Result<engine::Tick> Update() override;
@@ -117,12 +112,13 @@ class Game : public engine::Playable {
     // as a quit without. A tick that ran is recorded, with the held actions it used, when the game
     // is. Never fails.
     quell::Result<engine::Tick> UpdateWith(const Controls& controls);
-    void Draw(engine::Image& screen) override;
+    // The scene and whatever is on over it; `rates` are for the look inside.
+    void Draw(engine::Image& screen, const engine::FrameRates& rates) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
     // Losing the focus or being minimised pauses the game (pause.h).
     void WindowChanged(engine::WindowChange change) override;
-    // Paused, the picture stands still: stillPictureChanges; playing, nothing.
-    std::optional<uint64_t> StillPicture() const override;
+    // Paused, the picture stands still: the loop shows it again when what is drawn changes.
+    bool PictureStandsStill() const override { return paused; }
 
     // The part of a tick that moves the game, once the pause has let the tick run.
     engine::Tick runTick(const Controls& controls);

@@ -18,12 +18,10 @@
 #include "engine/input.h"
 #include "game/constants.h"
 #include "game/game.h"
-#include "shell_fixture.h"
+#include "game_fixture.h"
 #include "working_dir_fixture.h"
 
 namespace {
-
-using engine::Key;
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -36,53 +34,43 @@ class SoundSwitchTest : public gametest::InWorkingDir {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(InWorkingDir::SetUp());
-        game = shelltest::SoldierGame();
+        game = gamefixture::SoldierGame();
         game->settings.path = "settings.ini";
     }
     void TearDown() override {
-        engine::ReleaseAllKeys();
-        engine::SetConnectedControllers({});
         engine::MuteSound(false);
         InWorkingDir::TearDown();
     }
 
-    void tick(bool m, bool back = false) {
-        engine::ReleaseAllKeys();
-        engine::SetKeyPressed(Key::M, m);
-        engine::ControllerState pad;
-        pad.Press(engine::ControllerButton::Back, back);
-        engine::SetConnectedControllers({pad});
-        ASSERT_TRUE(game->Update());
-    }
+    // A tick with `presses` presses of the sound's control (M or a controller's Back).
+    void tick(int presses) { ASSERT_TRUE(game->UpdateWith({.sound = presses})); }
 
     std::unique_ptr<game::Game> game;
 };
 
 TEST_F(SoundSwitchTest, EachPressSwitchesOnceAndIsKept) {
-    struct Case {
-        const char* name;
-        bool m, back;
-        bool paused;
-    };
-    for (const Case& c : std::vector<Case>{{"M", true, false, false},
-                                           {"Back", false, true, false},
-                                           {"M while paused", true, false, true}}) {
-        SCOPED_TRACE(c.name);
-        game = shelltest::SoldierGame();
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "playing");
+        game = gamefixture::SoldierGame();
         game->settings.path = "settings.ini";
-        game->paused = c.paused;
-        for (int t = 0; t < 200; ++t) {  // held for over three seconds: one switch
-            tick(c.m, c.back);
+        game->paused = paused;
+        tick(1);
+        for (int t = 0; t < 200; ++t) {  // held for over three seconds: no more presses
+            tick(0);
         }
         EXPECT_TRUE(game->settings.settings.muted);
         EXPECT_EQ(fileText("settings.ini"), "best=0\nmuted=1\nfullscreen=0\n");
         EXPECT_EQ(game->soundNoteTicks, 0) << "the note outlived its two seconds";
-        tick(false);
-        tick(c.m, c.back);
+        tick(1);
         EXPECT_FALSE(game->settings.settings.muted);
-        EXPECT_EQ(game->soundNoteTicks, game::soundNoteTicks);
+        EXPECT_EQ(game->soundNoteTicks, game::soundNoteDurationTicks);
         EXPECT_EQ(fileText("settings.ini"), "best=0\nmuted=0\nfullscreen=0\n");
-        EXPECT_EQ(game->paused, c.paused) << "the switch moved the pause";
+        EXPECT_EQ(game->paused, paused) << "the switch moved the pause";
+        // Two presses in one tick switch twice: the sound stays on, and the note says so.
+        tick(0);
+        tick(2);
+        EXPECT_FALSE(game->settings.settings.muted);
+        EXPECT_EQ(game->soundNoteTicks, game::soundNoteDurationTicks);
     }
 }
 
@@ -91,7 +79,7 @@ TEST_F(SoundSwitchTest, EachPressSwitchesOnceAndIsKept) {
 TEST_F(SoundSwitchTest, TheMarkShowsWhileTheSoundIsOffAndSoundOnForTwoSeconds) {
     const auto drawn = [this] {
         auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
-        game->Draw(*screen);
+        game->Draw(*screen, {});
         return screen->ReadPixels();
     };
     // The same moment with the sound on and no note.
@@ -119,7 +107,7 @@ TEST_F(SoundSwitchTest, TheMarkShowsWhileTheSoundIsOffAndSoundOnForTwoSeconds) {
         EXPECT_GT(changed, 0) << "no mark";
     };
     const auto twoSecondsLater = [&] {
-        for (int64_t t = 0; t < game::soundNoteTicks; ++t) {
+        for (int64_t t = 0; t < game::soundNoteDurationTicks; ++t) {
             tick(false);
         }
     };
@@ -131,7 +119,7 @@ TEST_F(SoundSwitchTest, TheMarkShowsWhileTheSoundIsOffAndSoundOnForTwoSeconds) {
     tick(true);
     ASSERT_FALSE(game->settings.settings.muted);
     expectMarkInTheCorner();
-    for (int64_t t = 1; t < game::soundNoteTicks; ++t) {
+    for (int64_t t = 1; t < game::soundNoteDurationTicks; ++t) {
         tick(false);
     }
     EXPECT_NE(drawn(), plain()) << "\"Sound on\" gone before two seconds";
