@@ -153,6 +153,9 @@ int main(int argc, char** argv) {
     game.overlayShown = options->showOverlay;
     game.settings = std::move(settings);
     game.playAgain = options->playAgain;
+    if (options->playAgain && !watched) {
+        game::ShowFirstScreen(game);  // a player starts the first game when ready
+    }
     if (watched) {
         game.watchedReplay = std::make_unique<game::WatchedReplay>(std::move(*watched));
     }

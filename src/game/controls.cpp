@@ -42,6 +42,7 @@ const Binding bindings[] = {
     {Action::PlayAgain, {Key::Space, Key::Enter, Key::KeypadEnter}, {ControllerButton::Start}, {}},
     {Action::Quit, {Key::Escape}, {}, {}},
     {Action::WatchBest, {Key::R}, {}, {}},
+    {Action::EndWatching, {Key::Escape}, {ControllerButton::Back}, {}},
 };
 
 const Binding& bindingOf(Action action) {
@@ -99,7 +100,41 @@ Controls ReadControls(const engine::Input& input) {
         .playAgain = ActionPresses(input, Action::PlayAgain),
         .quit = ActionPresses(input, Action::Quit),
         .watchBest = ActionPresses(input, Action::WatchBest),
+        .endWatching = ActionPresses(input, Action::EndWatching),
     };
+}
+
+std::vector<std::string_view> BoundNames(Action action, Device device) {
+    const Binding& binding = bindingOf(action);
+    std::vector<std::string_view> names;
+    const auto add = [&names](std::string_view name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    };
+    if (device == Device::Keyboard) {
+        for (Key key : binding.keys) {
+            add(KeyName(key));
+        }
+        return names;
+    }
+    for (ControllerButton button : binding.buttons) {
+        add(ButtonName(button));
+    }
+    for (StickPush push : binding.sticks) {
+        add(StickName(push.axis));
+    }
+    return names;
+}
+
+Controls WithoutHeldThroughStart(HeldThroughStart& held, Controls controls) {
+    for (auto [waits, control] : {std::pair{&held.walkLeft, &controls.walkLeft},
+                                  std::pair{&held.walkRight, &controls.walkRight},
+                                  std::pair{&held.swing, &controls.swing}}) {
+        *waits = *waits && *control;
+        *control = *control && !*waits;
+    }
+    return controls;
 }
 
 }  // namespace game

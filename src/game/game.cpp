@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "engine/log.h"
 #include "game/asset_watch.h"
 #include "game/best_replay.h"
 #include "game/overlay.h"
@@ -12,11 +13,25 @@ namespace game {
 
 namespace {
 
+engine::Tick firstScreenTick(Game& game, const Controls& controls) {
+    switch (UpdateFirstScreen(game, controls)) {
+        case FirstChoice::Plays:
+            game.heldThroughStart = heldAtStart;  // the key that started it does nothing in it
+            return engine::Tick::StoodStill;
+        case FirstChoice::Quits:
+            return engine::Tick::Quit;
+        case FirstChoice::Waits:
+            break;
+    }
+    return engine::Tick::StoodStill;
+}
+
 engine::Tick endScreenTick(Game& game, const Controls& controls) {
     switch (UpdateEndScreen(game, controls)) {
         case EndChoice::PlaysAgain:
             StartNewGame(game);
             StartRecording(game);
+            game.heldThroughStart = heldAtStart;
             return engine::Tick::StoodStill;
         case EndChoice::WatchesBest:
             WatchBestGame(game);
@@ -49,6 +64,21 @@ engine::Tick gameOver(Game& game) {
     return engine::Tick::StoodStill;
 }
 
+// The player stops watching a recording before its end: with --play-again back to the end screen
+// as it was, without, the run ends as if the window were closed.
+engine::Tick stopWatching(Game& game) {
+    engine::Log("Replay stopped by the player after %lld orcs killed.",
+                static_cast<long long>(game.orcsKilled));
+    game.watchedReplay.reset();
+    if (!game.playAgain) {
+        return engine::Tick::Quit;
+    }
+    PlayOn(game);
+    game.endScreen.shown = true;
+    game.endScreen.holdOffTicks = endHoldOffTicks;
+    return engine::Tick::StoodStill;
+}
+
 }  // namespace
 
 // Every field starts zero, false or empty; StartUp gives them their start values.
@@ -60,8 +90,14 @@ quell::Result<engine::Tick> Game::Update() {
 }
 
 quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
-    ToggleOverlay(*this, controls);            // F3 shows or hides the look inside, paused or not
+    ToggleOverlay(*this, controls);  // F3 shows or hides the look inside, paused or not
+    if (watchedReplay && controls.endWatching) {
+        return stopWatching(*this);  // Esc or Back, paused or not, before they pause or mute
+    }
     UpdateSoundSwitch(*this, controls.sound);  // M or Back, paused, playing or at the end
+    if (firstScreen.shown) {
+        return firstScreenTick(*this, controls);  // Space, Enter, Start or a click plays
+    }
     if (endScreen.shown) {
         return endScreenTick(*this, controls);  // Space, Enter, Start or a click plays again
     }
@@ -72,7 +108,7 @@ quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
         return engine::Tick::StoodStill;
     }
     // The player's controls, with the soldier's held actions from the recording watched if any.
-    const auto used = NextTickControls(*this, controls);
+    const auto used = NextTickControls(*this, WithoutHeldThroughStart(heldThroughStart, controls));
     if (!used) {
         EndWatchedReplay(*this);
         return gameOver(*this);

@@ -32,10 +32,11 @@ void UpdateSoundSwitch(Game& game, int presses) {
 }
 
 void DrawSoundNote(const Game& game, engine::Image& screen) {
-    if (game.soundNoteTicks <= 0) {
+    const bool muted = game.settings.settings.muted;
+    if (!muted && game.soundNoteTicks <= 0) {
         return;
     }
-    const std::string_view note = game.settings.settings.muted ? "Sound off" : "Sound on";
+    const std::string_view note = muted ? "Sound off" : "Sound on";
     const int width = engine::TextWidth(note);
     engine::DrawText(screen, note, screenWidth - noteRightMargin - width, noteBaselineY, noteColor);
 }

@@ -4,14 +4,15 @@
 #      --verify plays it again with no window and reproduces its kills and its last tick; --replay
 #      shows it in a window and ends with the same game-over line and status 0;
 #   2. a game ended by closing the window, and one ended by SIGTERM, are recorded as well, and
-#      verify.
+#      verify;
+#   3. watched in a window, a recording shows the "Replay" mark, and Esc ends it with status 0.
 # Usage: replay_e2e.sh GAME XPROBE ASSETS_DIR OUTPUT_DIR
 set -uo pipefail
 
 game=$(realpath "$1") probe=$(realpath "$2") assets=$(realpath "$3") out=$(realpath -m "$4")
 
 source "$(dirname "$0")/game_run.sh"
-require_tools Xvfb xdotool
+require_tools Xvfb xdotool import convert
 require_assets "$assets"
 start_work
 mkdir -p "$out"
@@ -96,3 +97,20 @@ verify stopped.replay
 [ "$verify_status" = 0 ] && [[ $verdict != *" stopped at tick 0 "* ]] ||
     fail "the game ended by SIGTERM: --verify status $verify_status: $verdict"
 echo "ok: SIGTERM: $verdict"
+
+# --- 3. Watched in a window: the "Replay" mark at the top centre, and Esc ends the watching, and
+# with it the process, with status 0, well before the recording's end.
+run_in_window --replay closed.replay
+xdotool windowfocus --sync "$window"
+sleep 0.5
+import -window "$window" "$out/replay-mark.png"
+xdotool key Escape
+wait_for_exit "$game_pid" 10 || fail "Esc did not end the watching"
+game_pid=""
+[ "$exit_status" = 0 ] || fail "Esc while watching: status $exit_status, not 0"
+grep -q "Replay stopped by the player after" "$work/game.err" ||
+    fail "Esc while watching: $(strip_dates "$work/game.err" | tail -n 1)"
+mark=$(convert "$out/replay-mark.png" -crop 300x20+618+17 +repage -fill black +opaque white \
+    -format "%[fx:round(mean*w*h)]" info:)
+[ "$mark" -gt 100 ] || fail "no \"Replay\" mark at the top centre"
+echo "ok: the \"Replay\" mark shows, and Esc ends the watching with status 0"

@@ -9,6 +9,7 @@
 
 #include "engine/input.h"
 #include "game/controls.h"
+#include "game/hints.h"
 
 namespace {
 
@@ -175,6 +176,89 @@ TEST(ControlsTest, EachPressCountsAndAHoldPressesNothing) {
     EXPECT_EQ(game::ReadControls(clicked), game::Controls{.click = 2});
     clicked.pointerPresses = 0;
     EXPECT_EQ(game::ReadControls(clicked), game::Controls{});
+}
+
+// Every name a hint gives is a name of inputs that the controls read as that action: on the
+// keyboard every key of that name, on a controller at least one input (the D-pad's four buttons
+// share a name, its row saying which way). And every input bound has a name.
+TEST(ControlsTest, EveryNameOnScreenIsOfAnInputThatWorks) {
+    const Action actions[] = {Action::WalkLeft,   Action::WalkRight,   Action::Swing,
+                              Action::Pause,      Action::ShowOverlay, Action::SwitchSound,
+                              Action::PlayAgain,  Action::Quit,        Action::WatchBest,
+                              Action::EndWatching};
+    for (Action action : actions) {
+        SCOPED_TRACE(static_cast<int>(action));
+        const auto keyNames = game::BoundNames(action, game::Device::Keyboard);
+        for (std::string_view name : keyNames) {
+            ASSERT_FALSE(name.empty()) << "a bound key without a name";
+            int named = 0;
+            for (size_t slot = 0; slot < engine::KeySlots; ++slot) {
+                const auto key = static_cast<Key>(slot);
+                if (game::KeyName(key) != name) {
+                    continue;
+                }
+                ++named;
+                engine::Input input;
+                input.keys.set(slot);
+                EXPECT_TRUE(game::ActionHeld(input, action)) << name << " is not bound";
+            }
+            EXPECT_GT(named, 0) << name;
+        }
+        for (std::string_view name : game::BoundNames(action, game::Device::Controller)) {
+            ASSERT_FALSE(name.empty()) << "a bound controller input without a name";
+            bool works = false;
+            for (size_t b = 0; b < engine::ControllerButtonCount; ++b) {
+                const auto button = static_cast<ControllerButton>(b);
+                works |= game::ButtonName(button) == name &&
+                         game::ControllerHolds(controller({button}), action);
+            }
+            for (const int16_t push : {int16_t{-32768}, int16_t{32767}}) {
+                works |= game::StickName(ControllerAxis::LeftX) == name &&
+                         game::ControllerHolds(controller({}, push), action);
+            }
+            EXPECT_TRUE(works) << name << " names nothing bound";
+        }
+    }
+}
+
+// The lines the screens show, as the binding table makes them.
+TEST(ControlsTest, TheHintsOnScreenFollowTheBindingTable) {
+    const std::pair<std::string, const char*> cases[] = {
+        {game::PauseHint(false),
+         "P, Esc or Start, or a click, to play on; M or Back for sound off or on"},
+        {game::PauseHint(true),
+         "P or Start, or a click, to play on; Esc or Back to stop watching; M for sound off or on"},
+        {game::PlayAgainHint(), "Space, Enter or Start to play again, Esc to quit"},
+        {game::WatchBestHint(), "R to watch the best game"},
+        {game::FirstPlayHint(), "Space, Enter, Start or a click to play, Esc to quit"},
+        {game::DeviceList(Action::WalkLeft, game::Device::Controller), "D-pad or left stick"},
+        {game::DeviceList(Action::Swing, game::Device::Controller), "A or X"},
+    };
+    for (const auto& [made, shown] : cases) {
+        EXPECT_EQ(made, shown);
+    }
+}
+
+// A key held, let go and held again: the start's wait ends at the first tick it is up, and only
+// for that control.
+TEST(ControlsTest, AControlHeldThroughAStartCountsFromItsNextPress) {
+    game::HeldThroughStart held = game::heldAtStart;
+    const struct {
+        game::Controls tick;
+        game::Controls used;
+    } ticks[] = {
+        {{.walkLeft = true, .swing = true}, {}},
+        {{.walkLeft = true}, {}},
+        {{.walkLeft = true, .swing = true}, {.swing = true}},
+        {{.walkRight = true}, {.walkRight = true}},
+        {{.walkLeft = true}, {.walkLeft = true}},
+        {{}, {}},
+        {{.walkLeft = true, .walkRight = true}, {.walkLeft = true, .walkRight = true}},
+    };
+    for (size_t t = 0; t < std::size(ticks); ++t) {
+        EXPECT_EQ(game::WithoutHeldThroughStart(held, ticks[t].tick), ticks[t].used)
+            << "tick " << t;
+    }
 }
 
 }  // namespace

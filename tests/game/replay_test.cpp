@@ -9,6 +9,7 @@
 
 #include "game/best_replay.h"
 #include "game/game.h"
+#include "game/replay_mark.h"
 #include "game/replay_ticks.h"
 #include "game/replay_verify.h"
 #include "game/startup.h"
@@ -129,6 +130,66 @@ TEST(Replay, AWatchedRecordingLeavesThePlayersPauseAndLookInsideAndTakesNoPaused
     EXPECT_TRUE(game->facingLeft);
     EXPECT_FALSE(game->isAttacking);
     EXPECT_EQ(*game->UpdateWith(player), engine::Tick::GameOver);
+}
+
+// Esc or a controller's Back (the tick's endWatching), playing or paused, stops a recording
+// watched: a player (--play-again) is back on the end screen as it was, taking no control for its
+// hold-off; without --play-again the run ends as a quit.
+TEST(Replay, EscOrBackStopsTheWatchingBackToTheEndScreenOrEndsTheRun) {
+    replay::Replay recording;
+    for (int i = 0; i < 600; ++i) {
+        replay::AddTick(recording, replay::HeldWalkLeft);
+    }
+    replay::Finish(recording, 0, replay::Ending::Stopped);
+    for (const bool playAgain : {true, false}) {
+        for (const bool paused : {false, true}) {
+            SCOPED_TRACE(std::string(playAgain ? "player" : "--replay") +
+                         (paused ? ", paused" : ""));
+            auto game = silentGame();
+            game->playAgain = playAgain;
+            game->endScreen = {.orcsKilled = 4, .best = 9, .newBest = true};
+            game->watchedReplay = std::make_unique<game::WatchedReplay>(recording);
+            for (int i = 0; i < 10; ++i) {
+                ASSERT_EQ(*game->UpdateWith({}), engine::Tick::GoesOn);
+            }
+            if (paused) {
+                ASSERT_EQ(*game->UpdateWith({.pause = true}), engine::Tick::StoodStill);
+                ASSERT_TRUE(game->paused);
+            }
+            const bool muted = game->settings.settings.muted;
+            const game::Controls esc{
+                .pause = true, .sound = true, .quit = true, .endWatching = true};
+            ASSERT_EQ(*game->UpdateWith(esc),
+                      playAgain ? engine::Tick::StoodStill : engine::Tick::Quit);
+            EXPECT_EQ(game->watchedReplay, nullptr);
+            EXPECT_EQ(game->settings.settings.muted, muted) << "Back also switched the sound";
+            if (!playAgain) {
+                continue;
+            }
+            EXPECT_FALSE(game->paused);
+            ASSERT_TRUE(game->endScreen.shown);
+            EXPECT_EQ(game->endScreen.orcsKilled, 4);
+            EXPECT_TRUE(game->endScreen.newBest);
+            ASSERT_EQ(*game->UpdateWith(esc), engine::Tick::StoodStill) << "no hold-off";
+        }
+    }
+}
+
+// The mark of a recording watched: how far it has come of its whole time, and its kills.
+TEST(Replay, TheMarkOfARecordingWatchedGivesItsTimeAndKills) {
+    replay::Replay recording;
+    for (int i = 0; i < 61 * 60 + 59; ++i) {
+        replay::AddTick(recording, replay::HeldSwing);
+    }
+    replay::Finish(recording, 17, replay::Ending::GameOver);
+    game::WatchedReplay watched(recording);
+    EXPECT_EQ(game::ReplayMarkText(watched), "Replay 0:00 / 1:01, 17 orcs killed");
+    for (int i = 0; i < 12 * 60; ++i) {
+        watched.playback.Next();
+    }
+    EXPECT_EQ(game::ReplayMarkText(watched), "Replay 0:12 / 1:01, 17 orcs killed");
+    watched.recording.outcome.orcsKilled = 1;
+    EXPECT_EQ(game::ReplayMarkText(watched), "Replay 0:12 / 1:01, 1 orc killed");
 }
 
 // A recorded tick keeps the soldier's three held actions the tick used, whatever else was pressed.
