@@ -34,7 +34,7 @@ static_assert(assetPollTicks * tickSeconds <= 0.5, "a saved file shows within ha
 inline constexpr int64_t assetSecondReadTicks = TicksIn(0.5);
 
 struct WatchedFile {
-    const char* path;
+    std::string path;
     quell::Status (*reload)(Game&);  // reads the file and puts it to use, or changes nothing
     FileStamp seen;                  // at the last look, taken before any read that followed it
     int64_t ticksToSecondRead = 0;   // counts down after a change; 0 when none is due

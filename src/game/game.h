@@ -18,6 +18,7 @@
 #include "game/end_screen.h"
 #include "game/orc.h"
 #include "game/pause.h"
+#include "game/recording_file.h"
 #include "game/settings.h"
 #include "replay/replay_file.h"
 
@@ -92,6 +93,8 @@ class Game : public engine::Playable {
     std::unique_ptr<WatchedReplay> watchedReplay;
     // This game's recording, made tick by tick; null when it is not recorded.
     std::unique_ptr<replay::Replay> recording;
+    // Where --record writes each game (recording_file.h).
+    RecordTo recordTo;
     // Counts the changes a paused tick can make to the picture: the look inside shown or hidden,
     // art read again. The paused picture is drawn again only when it moves on.
     uint64_t stillPictureChanges = 0;

@@ -9,6 +9,7 @@
 #include "game/animation_table.h"
 #include "game/character_frame.h"
 #include "game/constants.h"
+#include "game/data_folder.h"
 #include "game/death_flashing.h"
 #include "game/soldier.h"
 
@@ -124,7 +125,7 @@ void advanceAnimation(Orc& orc) {
 }  // namespace
 
 quell::Result<std::unique_ptr<Orc>> NewOrc(double x, double y) {
-    auto file = aseprite::LoadFile(orcSpritePath);
+    auto file = aseprite::LoadFile(AssetPath(orcSpritePath));
     if (!file) {
         return quell::Fail(std::move(file.error()));
     }

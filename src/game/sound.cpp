@@ -4,6 +4,7 @@
 #include "game/sound.h"
 
 #include "common/error.h"
+#include "game/data_folder.h"
 #include "game/game.h"
 
 namespace game {
@@ -25,7 +26,7 @@ struct SoundSource {
 quell::Result<std::unique_ptr<engine::SoundPlayer>> makePlayer(engine::AudioContext& context,
                                                                const SoundSource& source,
                                                                bool loop) {
-    auto file = engine::SoundFile::Open(source.path);
+    auto file = engine::SoundFile::Open(AssetPath(source.path));
     if (!file) {
         return quell::Fail(
             quell::Error::Wrap(std::string("Failed to load ") + source.name + ": ", file.error()));
