@@ -24,6 +24,7 @@
 #include "game/recording_file.h"
 #include "game/replay_ticks.h"
 #include "game/replay_verify.h"
+#include "game/rules_identity.h"
 #include "game/settings.h"
 #include "game/sound.h"
 #include "game/startup.h"
@@ -101,6 +102,15 @@ int main(int argc, char** argv) {
             engine::Log("Cannot watch the replay: %s", recording.error().Text().c_str());
             endStatus = game::verifyUnusableFile;
             return endRun(engine::RunEnd::WindowClosed);  // before any window or game
+        }
+        // Art that cannot be read is start-up's to report, as for any game.
+        auto ours = game::ThisGameIdentity();
+        auto refusal = ours ? game::RefusalOf(*recording, *ours) : std::nullopt;
+        if (refusal) {
+            engine::Log("Cannot watch the replay: %s: %s", options->replayPath.c_str(),
+                        refusal->c_str());
+            endStatus = game::verifyOtherIdentity;
+            return endRun(engine::RunEnd::WindowClosed);
         }
         watched = std::move(*recording);
     }

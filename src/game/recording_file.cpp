@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 #include "common/asset_file.h"
@@ -57,12 +56,6 @@ std::string folderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder.string();
 }
 
-quell::Status writeRecording(const replay::Replay& recording, const std::string& path) {
-    const auto bytes = replay::Encode(recording);
-    return quell::WriteFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
 // The first "recording-N.replay" in `folder` that is not there yet.
 std::string freeKeepPath(const std::string& folder) {
     for (int number = 1;; ++number) {
@@ -92,7 +85,7 @@ quell::Result<std::string> SaveRecordingFile(const replay::Replay& recording,
                                              const std::string& path,
                                              const std::string& keepFolder) {
     auto written =
-        CheckRecordingFile(path).and_then([&] { return writeRecording(recording, path); });
+        CheckRecordingFile(path).and_then([&] { return replay::WriteReplayFile(path, recording); });
     if (written) {
         return path;
     }
@@ -102,7 +95,7 @@ quell::Result<std::string> SaveRecordingFile(const replay::Replay& recording,
         return quell::Fail(failure + "; there is no folder of the game's to keep it in");
     }
     const std::string kept = freeKeepPath(keepFolder);
-    if (auto keeping = writeRecording(recording, kept); !keeping) {
+    if (auto keeping = replay::WriteReplayFile(kept, recording); !keeping) {
         return quell::Fail(failure + "; it could not be kept either: " + keeping.error().Text());
     }
     return quell::Fail(failure + "; kept it as " + kept);
