@@ -59,6 +59,16 @@ add_custom_target(packaging_files ALL DEPENDS ${staged_dir}/quellbrook.6.gz ${st
 install(FILES ${staged_dir}/quellbrook.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${linux_dir}/copyright ${staged_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The artists' tool, a command like any other, with its manual page and its README.
+if(TARGET sprite-info)
+    install(TARGETS sprite-info RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    quell_gzip(${linux_dir}/sprite-info.1 ${staged_dir}/sprite-info.1.gz)
+    add_custom_target(sprite_info_manual ALL DEPENDS ${staged_dir}/sprite-info.1.gz)
+    install(FILES ${staged_dir}/sprite-info.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_SOURCE_DIR}/tools/sprite-info/README.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME sprite-info.md)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quellbrook)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -42,6 +42,33 @@ bool isMp3Frame(std::span<const uint8_t> start) {
            ((start[1] >> 1) & 3) == 1;
 }
 
+// Printable ASCII, tabs and line ends, or UTF-8 sequences; a NUL or any other control byte makes
+// it binary. Only a start read up to KindBytes may end inside a character: a file that ends there
+// is not text.
+bool isText(std::span<const uint8_t> start) {
+    for (size_t i = 0; i < start.size(); ++i) {
+        const uint8_t byte = start[i];
+        if (byte == '\t' || byte == '\n' || byte == '\r' || (byte >= 0x20 && byte < 0x7F)) {
+            continue;
+        }
+        const size_t following = (byte & 0xE0) == 0xC0 ? 1 : (byte & 0xF0) == 0xE0 ? 2
+                                 : (byte & 0xF8) == 0xF0 ? 3 : 0;
+        if (following == 0) {
+            return false;
+        }
+        for (size_t k = 1; k <= following; ++k) {
+            if (i + k == start.size()) {
+                return start.size() >= KindBytes;
+            }
+            if ((start[i + k] & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += following;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string_view KindOfBytes(std::span<const uint8_t> start) {
@@ -53,7 +80,10 @@ std::string_view KindOfBytes(std::span<const uint8_t> start) {
             return signature.kind;
         }
     }
-    return isMp3Frame(start) ? "an MP3 sound" : "";
+    if (isMp3Frame(start)) {
+        return "an MP3 sound";
+    }
+    return isText(start) ? KindText : "";
 }
 
 std::string DescribeUnparsedSprite(const std::string& path, const quell::Error& error) {

@@ -20,8 +20,10 @@ inline constexpr size_t KindBytes = 16;
 inline constexpr std::string_view KindSprite = "an Aseprite sprite";
 inline constexpr std::string_view KindPng = "a PNG picture";
 inline constexpr std::string_view KindEmpty = "an empty file";
+inline constexpr std::string_view KindText = "a text file";
 
-// "a PNG picture", "an MP3 sound", ..., KindEmpty for no bytes, or "" when nothing matches.
+// "a PNG picture", "an MP3 sound", ..., KindText for printable text in ASCII or UTF-8, KindEmpty for
+// no bytes, or "" when nothing matches.
 std::string_view KindOfBytes(std::span<const uint8_t> start);
 
 // What to say of a sprite file that was read but did not parse, from what it looks like and the

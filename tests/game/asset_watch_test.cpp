@@ -390,7 +390,8 @@ TEST_F(AssetWatchTest, AFileOfAnotherKindIsNamedAsWhatItIs) {
         {{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0, 0xFF, 0xFB, 0x90, 0x64},
          "an MP3 sound, not an Aseprite sprite"},
         {{}, "an empty file"},
-        {sw::Bytes(200, 'x'), "not an Aseprite sprite (invalid magic number: 7878)"},
+        {sw::Bytes(200, 'x'), "a text file, not an Aseprite sprite"},
+        {sw::Bytes(200, 0x01), "not an Aseprite sprite (invalid magic number: 101)"},
     };
     for (const char* path : {soldierPath, orcPath}) {
         for (const auto& [bytes, named] : cases) {

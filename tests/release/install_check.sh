@@ -7,6 +7,7 @@
 # that other folder, with paths relative to it: --replay FILE --verify verifies a recording;
 # --record FILE records the game into that folder, and the file verifies; --record into a folder
 # that is not there is refused at once with one line and status 2. Nothing else is written there.
+# The installed sprite-info checks the installed soldier and has its manual page.
 # Usage: install_check.sh BUILD_DIR SOURCE_DIR REPLAY
 set -uo pipefail
 
@@ -58,6 +59,20 @@ start_game() {
     [ -z "$problem" ] || fail "$name: $problem"
 }
 
+# The artists' tool beside the game: it checks the installed art and has its manual page.
+check_sprite_info() {
+    local name=$1 root=$2 out
+    [ -f "$root/share/man/man1/sprite-info.1.gz" ] || fail "$name: no manual page for sprite-info"
+    mkdir -p "$work/elsewhere"
+    out=$(cd "$work/elsewhere" && "$root/bin/sprite-info" --check \
+        "$root/share/games/quellbrook/assets/Soldier.aseprite" 2>&1) ||
+        fail "$name: sprite-info --check of the installed soldier: $out"
+    case $out in
+    *": checked as the soldier: "*) echo "ok: $name: sprite-info checks the installed art" ;;
+    *) fail "$name: sprite-info --check said: $out" ;;
+    esac
+}
+
 # check_launcher NAME LAUNCHER: the launcher started as a player would start it, from elsewhere.
 check_launcher() {
     [ -x "$2" ] || fail "$1: no launcher at $2"
@@ -70,6 +85,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     fail "install with --prefix: $(cat "$work/install.log")"
 check_entry "install-time prefix" "$prefix" "$prefix"
 check_launcher "install-time prefix" "$prefix/games/quellbrook"
+check_sprite_info "install-time prefix" "$prefix"
 
 configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 DESTDIR="$work/stage d" cmake --install "$build" >"$work/install.log" 2>&1 ||
@@ -79,6 +95,7 @@ start_game "DESTDIR" "$work/stage d$configured/games/quellbrook"
 close_game "$window"
 [ "$game_status" = 0 ] || fail "DESTDIR: closing the game: status $game_status"
 echo "ok: DESTDIR: the staged launcher starts the game from another folder"
+check_sprite_info "DESTDIR" "$work/stage d$configured"
 
 tarball="$work/unpacked x/quellbrook"
 mkdir -p "$work/unpacked x"

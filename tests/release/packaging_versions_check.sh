@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The files that name the release besides project() follow it: the Debian changelog's newest
 # entry (the package's version), the software-centre description's newest release and the manual
-# page's header. A release whose package says one version and whose program says another
+# pages' headers. A release whose package says one version and whose program says another
 # confuses players and apt alike.
 # Usage: packaging_versions_check.sh SOURCE_DIR VERSION
 set -uo pipefail
@@ -17,6 +17,8 @@ check() {
 check "packaging/linux/changelog" "$(sed -nE '1s/^quellbrook \(([^)]*)\).*/\1/p' "$linux/changelog")"
 check "the metainfo's newest release" \
     "$(grep -m1 -oE '<release version="[^"]*"' "$linux"/*.metainfo.xml | cut -d'"' -f2)"
-check "quellbrook.6" "$(sed -nE 's/^\.TH .*"Quellbrook ([^"]*)".*/\1/p' "$linux/quellbrook.6")"
-[ "$failed" = 0 ] && echo "ok: changelog, metainfo and manual page name $version"
+for page in quellbrook.6 sprite-info.1; do
+    check "$page" "$(sed -nE 's/^\.TH .*"Quellbrook ([^"]*)".*/\1/p' "$linux/$page")"
+done
+[ "$failed" = 0 ] && echo "ok: changelog, metainfo and manual pages name $version"
 exit "$failed"

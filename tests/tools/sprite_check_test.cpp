@@ -4,11 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "aseprite/aseprite.h"
 #include "character.h"
+#include "character_choice.h"
 #include "check.h"
 #include "sprite_info_fixture.h"
 #include "sprite_writer.h"
@@ -338,9 +341,12 @@ const std::vector<sw::TagSpec> soldierTags = {{.name = "Idle", .from = 0, .to = 
                                               {.name = "Hurt", .from = 6, .to = 7},
                                               {.name = "Death", .from = 8, .to = 9}};
 
-TEST(SpriteCheck, SoldierWithEveryTagIsClean) {
+TEST(SpriteCheck, SoldierWithEveryTagDrawsNothingWrong) {
     const Sprite sprite = figureFrames(10, {layer("body")}, soldierTags);
-    EXPECT_EQ(findings(sprite.File(), CharacterSoldier), std::vector<Seen>{});
+    EXPECT_EQ(findings(sprite.File(), CharacterSoldier),
+              (std::vector<Seen>{{"never-shown", {4}, "Attack02", false},
+                                 {"never-shown", {6}, "Hurt", false},
+                                 {"never-shown", {8}, "Death", false}}));
     // The first frames of the attack, hurt and death ranges are left at the first advance.
     EXPECT_EQ(spriteinfo::CheckSprite(sprite.File(), CharacterSoldier).framesLookedAt,
               (std::vector<int>{0, 1, 2, 3, 5, 7, 9}));
@@ -360,10 +366,13 @@ TEST(SpriteCheck, TagsTheGameLooksUpAndHowItPlaysThem) {
               (std::vector<Seen>{{"missing-tag", {}, "Idle"},
                                  {"tag-direction", {2, 3}, "Walk"},
                                  {"missing-tag", {}, "Attack02"},
-                                 {"range-past-end", {15, 16, 17, 18, 19}, "Attack02"},
+                                 {"range-past-end", {14, 15, 16, 17, 18, 19}, "Attack02"},
                                  {"range-past-end", {10, 11, 12}, "Hurt"},
                                  {"duplicate-tag", {9}, "Death", false},
-                                 {"frame-duration", {3}, ""}}));
+                                 {"frame-duration", {3}, ""},
+                                 {"never-shown", {6}, "Hurt", false},
+                                 {"never-shown", {1}, "idle", false},
+                                 {"never-shown", {4, 5}, "Attack01", false}}));
 }
 
 TEST(SpriteCheck, OrcTagsThatNoStatePlaysAreOnlyNoted) {
@@ -401,20 +410,92 @@ TEST(SpriteCheck, FeetOnTheGroundRowAndFigureOnTheCentreColumn) {
     sprite.frames[3].chunks.back() = block(41, 38, 10, 20);  // 4 left: a stride, allowed
     sprite.frames[4].chunks.back() = sw::LinkedCelChunk(0, 0, 0, 0);
     sprite.frames[5].chunks.back() = block(30, 54, 18, 4);  // lying off centre
+    // Without the character, which frames stand is unknown: the centre is not measured.
     EXPECT_EQ(findings(sprite.File()),
+              (std::vector<Seen>{{"linked-cel", {4}, "body"},
+                                 {"empty-frame", {4}, ""},
+                                 {"feet-row", {1}, ""}}));
+    // Every range of the soldier over all six frames: the idle loop shows each one standing.
+    std::vector<sw::TagSpec> tags;
+    for (const char* name : {"Idle", "Walk", "Attack02", "Hurt", "Death"}) {
+        tags.push_back({.name = name, .from = 0, .to = 5});
+    }
+    sprite.frames[0].chunks.insert(sprite.frames[0].chunks.begin(), sw::TagsChunk(tags));
+    EXPECT_EQ(findings(sprite.File(), CharacterSoldier),
               (std::vector<Seen>{{"linked-cel", {4}, "body"},
                                  {"empty-frame", {4}, ""},
                                  {"feet-row", {1}, ""},
                                  {"off-centre", {5}, ""},
                                  {"off-centre", {2}, ""}}));
     // The dying soldier lies where he falls; only standing frames are measured for the centre.
-    sprite.frames[0].chunks.insert(sprite.frames[0].chunks.begin(),
-                                   sw::TagsChunk({{.name = "Idle", .from = 0, .to = 0},
-                                                  {.name = "Walk", .from = 0, .to = 0},
-                                                  {.name = "Attack02", .from = 0, .to = 0},
-                                                  {.name = "Hurt", .from = 0, .to = 0},
-                                                  {.name = "Death", .from = 4, .to = 5}}));
-    EXPECT_EQ(findings(sprite.File(), CharacterSoldier), std::vector<Seen>{});
+    for (sw::TagSpec& tag : tags) {
+        tag.to = 0;
+    }
+    tags.back() = {.name = "Death", .from = 4, .to = 5};
+    sprite.frames[0].chunks.front() = sw::TagsChunk(tags);
+    EXPECT_EQ(findings(sprite.File(), CharacterSoldier),
+              (std::vector<Seen>{{"never-shown", {4}, "Death", false},
+                                 {"never-shown", {1, 2, 3}, "", false}}));
+}
+
+// Nothing of a frame shows when all its cels are ones the game draws empty; when that holds for
+// every frame, the one finding says so of the whole sprite, on a canvas of any size.
+TEST(SpriteCheck, FramesAndSpritesTheGameDrawsNothingOf) {
+    Sprite sprite = figureFrames(3);
+    sprite.frames[1].chunks.back() = sw::LinkedCelChunk(0, 0, 0, 0);
+    EXPECT_EQ(findings(sprite.File()),
+              (std::vector<Seen>{{"linked-cel", {1}, "body"}, {"empty-frame", {1}, ""}}));
+    sprite.frames[0].chunks.back() =
+        sw::RawCelChunk({.x = 5, .y = 5, .width = 1, .height = 1, .pixels = {1, 2, 3, 255}});
+    sprite.frames[2].chunks.back() = sw::LinkedCelChunk(0, 0, 0, 0);
+    sprite.size = 64;
+    const auto report = spriteinfo::CheckSprite(sprite.File(), std::nullopt);
+    EXPECT_EQ(findings(sprite.File()),
+              (std::vector<Seen>{{"raw-cel", {0}, "body"},
+                                 {"linked-cel", {1, 2}, "body"},
+                                 {"canvas-size", {}, ""},
+                                 {"empty-sprite", {0, 1, 2}, ""}}));
+    EXPECT_TRUE(report.LooksWrong());
+    EXPECT_EQ(report.findings.back().message,
+              "the game draws nothing of this sprite: every frame it shows is empty (so is its "
+              "--sheet), and the character is invisible");
+}
+
+// Every frame a player never sees is named once, with the first reason that holds for it.
+TEST(SpriteCheck, FramesNeverShownAndWhy) {
+    Sprite sprite = figureFrames(13, {layer("body")},
+                                 {{.name = "idle", .from = 0, .to = 2},
+                                  {.name = "walk", .from = 3, .to = 4},
+                                  {.name = "hurt", .from = 5, .to = 6},
+                                  {.name = "Death", .from = 7, .to = 8},
+                                  {.name = "Death", .from = 9, .to = 10},
+                                  {.name = "Taunt", .from = 11, .to = 11}});
+    const auto report = spriteinfo::CheckSprite(sprite.File(), CharacterOrc);
+    EXPECT_FALSE(report.LooksWrong());
+    EXPECT_EQ(findings(sprite.File(), CharacterOrc),
+              (std::vector<Seen>{{"missing-tag", {}, "attack01", false},
+                                 {"missing-tag", {}, "attack02", false},
+                                 {"duplicate-tag", {9, 10}, "Death", false},
+                                 {"never-shown", {9}, "Death", false},
+                                 {"never-shown", {1, 2}, "idle", false},
+                                 {"never-shown", {7, 8}, "Death", false},
+                                 {"never-shown", {11}, "Taunt", false},
+                                 {"never-shown", {12}, "", false}}));
+    std::vector<std::string> reasons;
+    for (const spriteinfo::Finding& finding : report.findings) {
+        if (finding.kind == "never-shown") {
+            reasons.push_back(finding.message);
+        }
+    }
+    EXPECT_EQ(reasons,
+              (std::vector<std::string>{
+                  "never shown: the orc's death starts on the range's first frame and its first "
+                  "step already moves on; put its first pose on the next frame",
+                  "never shown: the game never plays the orc's idle",
+                  "never shown: a later tag of the same name is the one the game plays",
+                  "never shown: the game plays no tag of this name; the orc's tags are \"walk\", "
+                  "\"hurt\", \"Death\"",
+                  "never shown: in no tag the game plays"}));
 }
 
 TEST(SpriteCheck, CanvasOfAnotherSizeIsOneFinding) {
@@ -423,17 +504,134 @@ TEST(SpriteCheck, CanvasOfAnotherSizeIsOneFinding) {
     EXPECT_EQ(findings(sprite.File()), (std::vector<Seen>{{"canvas-size", {}, ""}}));
 }
 
+// ---- Which character a file is -------------------------------------------------------------------
+
+TEST(SpriteCheck, CharacterComesFromTheOptionTheGamesFileNamesTheTagsOrTheName) {
+    auto tagged = [](std::vector<std::string> names) {
+        std::vector<sw::TagSpec> tags;
+        for (const std::string& name : names) {
+            tags.push_back({.name = name});
+        }
+        return figureFrames(1, {layer("body")}, tags).File();
+    };
+    const auto soldierTagged = tagged({"Idle", "Walk", "Death"});
+    const auto orcTagged = tagged({"walk", "Death"});
+    const auto untagged = tagged({});
+    const auto death = tagged({"Death"});  // both characters have one
+    const auto mixed = tagged({"Idle", "walk"});
+    struct Case {
+        const aseprite::File& file;
+        std::string path;
+        std::optional<spriteinfo::Character> asked;
+        std::optional<spriteinfo::Character> chosen;
+        spriteinfo::CharacterSource source;
+        std::string reason;
+    } cases[] = {
+        {orcTagged, "a/Soldier.aseprite", CharacterSoldier, CharacterSoldier,
+         spriteinfo::CharacterSourceOption, "as --as soldier asks"},
+        {untagged, "ORC.aseprite", {}, CharacterOrc, spriteinfo::CharacterSourceGameFileName,
+         "the game reads a file of this name as the orc"},
+        {orcTagged, "art/soldier.aseprite", {}, CharacterSoldier,
+         spriteinfo::CharacterSourceGameFileName,
+         "the game reads a file of this name as the soldier (its tag walk is the orc's)"},
+        {soldierTagged, "my orc v2.aseprite", {}, CharacterSoldier, spriteinfo::CharacterSourceTags,
+         "its tags Idle and Walk are the soldier's"},
+        {orcTagged, "grunt.aseprite", {}, CharacterOrc, spriteinfo::CharacterSourceTags,
+         "its tag walk is the orc's"},
+        {untagged, "my_Orc-2.aseprite", {}, CharacterOrc, spriteinfo::CharacterSourceFileName,
+         "its file name says orc"},
+        {death, "soldier v2.aseprite", {}, CharacterSoldier, spriteinfo::CharacterSourceFileName,
+         "its file name says soldier"},
+        {untagged, "sorcerer.aseprite", {}, {}, spriteinfo::CharacterSourceNone,
+         "neither its tags nor its file name say soldier or orc"},
+        {mixed, "soldier and orc.aseprite", {}, {}, spriteinfo::CharacterSourceNone,
+         "neither its tags nor its file name say soldier or orc"},
+    };
+    for (const Case& c : cases) {
+        const spriteinfo::CharacterChoice choice =
+            spriteinfo::ChooseCharacter(c.file, c.path, c.asked);
+        EXPECT_EQ(choice.character, c.chosen) << c.path;
+        EXPECT_EQ(choice.source, c.source) << c.path;
+        EXPECT_EQ(choice.reason, c.reason) << c.path;
+    }
+}
+
 // ---- The program --------------------------------------------------------------------------------
 
 class SpriteCheckProgram : public spriteinfotest::SpriteInfo {};
 
-TEST_F(SpriteCheckProgram, GamesOwnArtPassesClean) {
-    for (const char* name : {"Soldier", "Orc"}) {
-        const std::string path = fs::path(QUELL_SOURCE_DIR) / "assets" / (name + ".aseprite"s);
+// The frames the game's own art has and never shows are notes: nothing is drawn wrong.
+TEST_F(SpriteCheckProgram, GamesOwnArtDrawsNothingWrong) {
+    const fs::path assets = fs::path(QUELL_SOURCE_DIR) / "assets";
+    for (const auto& [name, character, unseen] :
+         {std::tuple{"Soldier", "soldier", ": note: frame 20, tag \"Attack02\": never shown: "},
+          {"Orc", "orc", ": note: frame 30, tag \"Death\": never shown: "}}) {
+        const std::string path = assets / (name + ".aseprite"s);
         const Outcome result = Run({"--check", path});
         EXPECT_EQ(result.status, 0) << result.out << result.err;
-        EXPECT_EQ(result.out, path + ": looks in the game as in the editor\n");
+        EXPECT_EQ(result.out.rfind(path + ": checked as the " + character +
+                                       ": the game reads a file of this name as the " + character +
+                                       "\n",
+                                   0),
+                  0u)
+            << result.out;
+        EXPECT_NE(result.out.find(path + unseen), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(path + ": nothing the game draws wrong, but read the notes\n"),
+                  std::string::npos)
+            << result.out;
     }
+}
+
+// An artist's copy under a name of their own is still known by its tags, in text and in JSON.
+TEST_F(SpriteCheckProgram, GamesOwnArtUnderAnotherNameIsKnownByItsTags) {
+    const fs::path assets = fs::path(QUELL_SOURCE_DIR) / "assets";
+    for (const auto& [from, to, character, tags] :
+         {std::tuple{"Soldier.aseprite", "my soldier v2.aseprite", "soldier",
+                     "Idle, Walk, Attack02 and Hurt"},
+          {"Orc.aseprite", "grunt.aseprite", "orc", "idle, walk, attack01, attack02 and hurt"},
+          {"Soldier.aseprite", "hero.aseprite", "soldier", "Idle, Walk, Attack02 and Hurt"}}) {
+        const std::string path = Path(to);
+        fs::copy_file(assets / from, path, fs::copy_options::overwrite_existing);
+        const Outcome text = Run({"--check", path});
+        EXPECT_EQ(text.status, 0) << text.out << text.err;
+        const std::string because = "its tags "s + tags + " are the " + character + "'s";
+        EXPECT_EQ(text.out.rfind(path + ": checked as the " + character + ": " + because + "\n", 0),
+                  0u)
+            << text.out;
+        const Outcome json = Run({"--check", "--json", path});
+        EXPECT_EQ(json.status, 0) << json.out << json.err;
+        EXPECT_EQ(json.out.rfind(R"({"file": ")" + path + R"(", "character": ")" + character +
+                                     R"(", "characterFrom": "tags", "characterReason": ")" +
+                                     because + "\", ",
+                                 0),
+                  0u)
+            << json.out;
+        EXPECT_NE(json.out.find(R"("looksWrong": false, "kind": "never-shown", )"),
+                  std::string::npos)
+            << json.out;
+    }
+}
+
+// A file that does not say its character is checked for what holds for both, and says so.
+TEST_F(SpriteCheckProgram, UnknownCharacterIsSaidInOneLine) {
+    const std::string path = Write(
+        "sketch.aseprite", sw::WriteSprite({.width = 100, .height = 100, .frames = figureFrames(2).frames}));
+    const Outcome text = Run({"--check", path});
+    EXPECT_EQ(text.status, 0) << text.out << text.err;
+    EXPECT_EQ(text.out,
+              path + ": note: character unknown (neither its tags nor its file name say soldier or "
+                     "orc): only what holds for both is checked, every frame as if shown, and not "
+                     "the tags, the frames never shown or the centre column; name it with --as "
+                     "soldier or --as orc\n" +
+                  path + ": looks in the game as in the editor\n");
+    const Outcome json = Run({"--check", "--json", path});
+    EXPECT_EQ(json.out.rfind(R"({"file": ")" + path +
+                                 R"(", "character": null, "characterFrom": null, )"
+                                 R"("characterReason": "neither its tags nor its file name say )"
+                                 R"(soldier or orc", "framesLookedAt": [0, 1], )",
+                             0),
+              0u)
+        << json.out;
 }
 
 // The game names its files Soldier.aseprite and Orc.aseprite; an artist's copy may differ in case.

@@ -166,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"RawOverNotes",
                    {"--frame", "0", "--raw", "{dir}notes.txt", "{dir}s.aseprite"},
                    LimitNone,
-                   "will not replace {dir}notes.txt: it is 5 bytes, not the 40000 bytes of a raw "
-                   "frame of this sprite"},
+                   "will not replace {dir}notes.txt: it is a text file, not raw pixels"},
         OutputCase{"RawOverAFileOfAnotherKind",
                    {"--frame", "0", "--raw", "{dir}layers.psd", "{dir}s.aseprite"},
                    LimitNone,
@@ -181,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"PictureOverNotes",
                    {"--frame", "0", "--png", "{dir}notes.txt", "{dir}s.aseprite"},
                    LimitNone,
-                   "will not replace {dir}notes.txt: it is not a PNG picture"},
+                   "will not replace {dir}notes.txt: it is a text file, not a PNG picture"},
         OutputCase{"SheetOverAFolder",
                    {"--sheet", "{dir}locked", "{dir}s.aseprite"},
                    LimitNone,

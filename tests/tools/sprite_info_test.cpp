@@ -177,6 +177,8 @@ TEST_P(Failures, ExitWithTheirStatusAndTheReason) {
     Write("zero.aseprite", {});
     Write("picture.aseprite", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
     Write("notes.aseprite", sw::Bytes(200, 'x'));
+    Write("unknown.aseprite", sw::Bytes(200, 0x01));
+    Write("sound.aseprite", {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0});
     std::vector<std::string> args;
     for (std::string arg : c.args) {
         for (const auto& [from, to] : {std::pair{"{sprite}"s, sprite}, {"{dir}"s, Path("")}}) {
@@ -220,9 +222,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "{dir}picture.aseprite: a PNG picture, not an Aseprite sprite",
                     false},
         FailureCase{"NoSignatureKnown",
-                    {"{dir}notes.aseprite"},
-                    "{dir}notes.aseprite: not an Aseprite sprite (invalid magic number: 7878)",
+                    {"{dir}unknown.aseprite"},
+                    "{dir}unknown.aseprite: not an Aseprite sprite (invalid magic number: 101)",
                     false},
+        FailureCase{"TextChecked",
+                    {"--check", "{dir}notes.aseprite"},
+                    "{dir}notes.aseprite: a text file, not an Aseprite sprite",
+                    false,
+                    2},
+        FailureCase{"PictureChecked",
+                    {"--check", "{dir}picture.aseprite"},
+                    "{dir}picture.aseprite: a PNG picture, not an Aseprite sprite",
+                    false,
+                    2},
+        FailureCase{"SoundChecked",
+                    {"--check", "{dir}sound.aseprite"},
+                    "{dir}sound.aseprite: an MP3 sound, not an Aseprite sprite",
+                    false,
+                    2},
+        FailureCase{"EmptyFileChecked",
+                    {"--check", "{dir}zero.aseprite"},
+                    "{dir}zero.aseprite: an empty file",
+                    false,
+                    2},
         FailureCase{"FrameOutOfRange",
                     {"--frame", "2", "--raw", "{dir}out", "{sprite}"},
                     "frame 2 is out of range: {dir}good.aseprite has frames 0 to 1",
@@ -337,7 +359,13 @@ TEST(FileKind, TellsFormatsByTheirFirstBytes) {
         {"RIFF\x24\0\0\0WEBPVP8 "s, "a WebP picture"},
         {"OggS\0\x02", "an Ogg stream"},
         {"PK\x03\x04", "a ZIP archive"},
-        {"keep this file\n", ""},
+        {"keep this file\n", aseprite::KindText},
+        {"layers: b\xC3\xA4r\r\n\tsword"s, aseprite::KindText},  // UTF-8, tabs, line ends
+        {"layers: bodies \xC3"s, aseprite::KindText},  // the start read ends in a character
+        {"Gr\xC3"s, ""},                                 // the file ends in one
+        {"text\0with a NUL"s, ""},
+        {"Gr\xC3\x28"s, ""},  // a lead byte without its continuation
+        {"\x01\x02\x03"s, ""},
     };
     for (const auto& [bytes, kind] : cases) {
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());

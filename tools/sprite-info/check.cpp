@@ -11,8 +11,9 @@ bool CheckReport::LooksWrong() const {
                        [](const Finding& finding) { return finding.looksWrong; });
 }
 
-CheckReport CheckSprite(const aseprite::File& file, std::optional<Character> character) {
-    CheckReport report{.character = character};
+CheckReport CheckSprite(const aseprite::File& file, const CharacterChoice& choice) {
+    CheckReport report{.choice = choice};
+    const std::optional<Character> character = choice.character;
     if (character) {
         report.framesLookedAt = ShownFramesOfFile(file, *character);
     } else {
@@ -22,8 +23,17 @@ CheckReport CheckSprite(const aseprite::File& file, std::optional<Character> cha
     }
     CheckDrawing(file, ReadLayers(file), report);
     CheckAnimation(file, character, report);
+    if (character) {
+        CheckUnseenFrames(file, *character, report);
+    }
     CheckPlacement(file, character, report);
     return report;
+}
+
+CheckReport CheckSprite(const aseprite::File& file, std::optional<Character> character) {
+    return CheckSprite(file, CharacterChoice{.character = character,
+                                             .source = character ? CharacterSourceOption
+                                                                 : CharacterSourceNone});
 }
 
 }  // namespace spriteinfo

@@ -10,6 +10,7 @@
 
 #include "aseprite/aseprite.h"
 #include "character.h"
+#include "character_choice.h"
 
 namespace spriteinfo {
 
@@ -26,14 +27,18 @@ struct Finding {
 };
 
 struct CheckReport {
-    std::optional<Character> character;  // none: tags are not checked, every frame is looked at
+    // Without a character the tags, the frames never shown and the centre are not checked, and
+    // every frame is looked at as if shown: only what holds for both characters is said.
+    CharacterChoice choice;
     std::vector<int> framesLookedAt;
     std::vector<Finding> findings;
 
     bool LooksWrong() const;
 };
 
-// `character` none: the frames and tags that matter are unknown, so every frame counts as shown.
+CheckReport CheckSprite(const aseprite::File& file, const CharacterChoice& choice);
+
+// As asked for with --as, or none: every frame counts as shown.
 CheckReport CheckSprite(const aseprite::File& file, std::optional<Character> character);
 
 }  // namespace spriteinfo

@@ -97,7 +97,8 @@ void checkAnimation(const aseprite::File& file, Character character, const Anima
     }
     std::vector<int> pastEnd;
     const int frameCount = static_cast<int>(file.Frames.size());
-    for (int f : played ? ShownFrames(range, animation.playback) : framesOf(range)) {
+    // A range entered on a frame past the end leaves the previous picture up from that frame on.
+    for (int f : framesOf(range)) {
         if (f >= frameCount) {
             pastEnd.push_back(f);
         }

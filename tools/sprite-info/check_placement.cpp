@@ -1,7 +1,8 @@
 // Where the figure stands on the canvas, as the game places it: the canvas is drawn ten-fold,
 // centred on the character's position, so the feet belong on the ground row and the figure on the
 // centre column. Facing left mirrors the canvas about that column, and the hit boxes are centred
-// on it. Only the frames a player sees are measured, as the game composes them.
+// on it. Only the frames a player sees are measured, as the game composes them, and those the game
+// draws nothing of are named whatever the canvas.
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -41,15 +42,12 @@ Figure measure(const aseprite::Picture& picture) {
 }
 
 // Frames the character shows standing; a dying body lies on the ground off the centre.
-std::vector<bool> standingFrames(const aseprite::File& file, std::optional<Character> character) {
-    std::vector<bool> standing(file.Frames.size(), !character.has_value());
-    if (!character) {
-        return standing;
-    }
+std::vector<bool> standingFrames(const aseprite::File& file, Character character) {
+    std::vector<bool> standing(file.Frames.size(), false);
     if (!standing.empty()) {
         standing[0] = true;
     }
-    for (const Animation& animation : Animations(*character)) {
+    for (const Animation& animation : Animations(character)) {
         if (animation.playback == PlaybackHoldLast) {
             continue;
         }
@@ -89,12 +87,28 @@ std::string centreMessage(int offset) {
         game::centreColumn);
 }
 
+// Frames of which the game draws nothing; when that is every frame looked at, the whole sprite.
+void addEmpty(const std::vector<int>& empty, size_t looked, CheckReport& report) {
+    if (empty.empty()) {
+        return;
+    }
+    const bool all = empty.size() == looked;
+    report.findings.push_back(
+        {.kind = all ? "empty-sprite" : "empty-frame",
+         .frames = empty,
+         .message = all ? "the game draws nothing of this sprite: every frame it shows is empty "
+                          "(so is its --sheet), and the character is invisible"
+                        : "the game draws nothing: the character vanishes"});
+}
+
 }  // namespace
 
 void CheckPlacement(const aseprite::File& file, std::optional<Character> character,
                     CheckReport& report) {
     const aseprite::Header& header = file.Header;
-    if (header.Width != game::characterCanvasSize || header.Height != game::characterCanvasSize) {
+    const bool canvasFits =
+        header.Width == game::characterCanvasSize && header.Height == game::characterCanvasSize;
+    if (!canvasFits) {
         report.findings.push_back(
             {.kind = "canvas-size",
              .message = quell::Format(
@@ -103,10 +117,12 @@ void CheckPlacement(const aseprite::File& file, std::optional<Character> charact
                  "not checked",
                  header.Width, header.Height, game::characterCanvasSize,
                  game::characterCanvasSize)});
-        return;
     }
-    const std::vector<bool> standing = standingFrames(file, character);
+    // Without the character, which frames it shows standing is unknown.
+    const std::vector<bool> standing =
+        character ? standingFrames(file, *character) : std::vector<bool>(file.Frames.size());
     Grouped grouped;
+    std::vector<int> empty;
     for (int frame : report.framesLookedAt) {
         auto picture = file.GetFrameImage(frame);
         if (!picture) {
@@ -114,7 +130,10 @@ void CheckPlacement(const aseprite::File& file, std::optional<Character> charact
         }
         const Figure figure = measure(*picture);
         if (figure.empty) {
-            add(grouped, "empty-frame", 0, frame, "nothing is drawn: the character vanishes");
+            empty.push_back(frame);
+            continue;
+        }
+        if (!canvasFits) {
             continue;
         }
         if (figure.bottom != game::feetRow) {
@@ -126,6 +145,7 @@ void CheckPlacement(const aseprite::File& file, std::optional<Character> charact
             add(grouped, "off-centre", rounded, frame, centreMessage(rounded));
         }
     }
+    addEmpty(empty, report.framesLookedAt.size(), report);
     for (auto& [key, finding] : grouped) {
         report.findings.push_back(std::move(finding));
     }

@@ -60,23 +60,34 @@ std::string findingJson(const Finding& finding) {
         coverJson(finding).c_str());
 }
 
+// One line: the character checked as and why, or why none and what that leaves out.
+std::string characterLine(const CharacterChoice& choice, const std::string& path) {
+    if (!choice.character) {
+        return quell::Format(
+            "%s: note: character unknown (%s): only what holds for both is checked, every frame "
+            "as if shown, and not the tags, the frames never shown or the centre column; name it "
+            "with --as soldier or --as orc\n",
+            path.c_str(), choice.reason.c_str());
+    }
+    return quell::Format("%s: checked as the %s: %s\n", path.c_str(),
+                         std::string(CharacterName(*choice.character)).c_str(),
+                         choice.reason.c_str());
+}
+
 }  // namespace
 
 std::string CheckText(const CheckReport& report, const std::string& path) {
-    std::string text;
+    std::string text = characterLine(report.choice, path);
     for (const Finding& finding : report.findings) {
         text += quell::Format("%s: %s%s: %s\n", path.c_str(),
                               finding.looksWrong ? "" : "note: ", place(finding).c_str(),
                               finding.message.c_str());
     }
-    if (!report.character) {
-        text += quell::Format(
-            "%s: note: tags not checked and every frame looked at; name the character with "
-            "--as soldier or --as orc\n",
-            path.c_str());
-    }
-    if (!report.LooksWrong()) {
+    if (report.findings.empty()) {
         text += quell::Format("%s: looks in the game as in the editor\n", path.c_str());
+    } else if (!report.LooksWrong()) {
+        text += quell::Format("%s: nothing the game draws wrong, but read the notes\n",
+                              path.c_str());
     }
     return text;
 }
@@ -87,12 +98,17 @@ std::string CheckJson(const CheckReport& report, const std::string& path) {
         findings += (i > 0 ? ", " : "") + findingJson(report.findings[i]);
     }
     findings += "]";
+    const CharacterChoice& choice = report.choice;
     const std::string character =
-        report.character ? JsonString(CharacterName(*report.character)) : "null";
+        choice.character ? JsonString(CharacterName(*choice.character)) : "null";
+    const std::string source =
+        choice.character ? JsonString(CharacterSourceName(choice.source)) : "null";
     return quell::Format(
-        R"({"file": %s, "character": %s, "framesLookedAt": %s, "looksWrong": %s, "findings": %s})"
+        R"({"file": %s, "character": %s, "characterFrom": %s, "characterReason": %s, )"
+        R"("framesLookedAt": %s, "looksWrong": %s, "findings": %s})"
         "\n",
-        JsonString(path).c_str(), character.c_str(), intList(report.framesLookedAt).c_str(),
+        JsonString(path).c_str(), character.c_str(), source.c_str(),
+        JsonString(choice.reason).c_str(), intList(report.framesLookedAt).c_str(),
         report.LooksWrong() ? "true" : "false", findings.c_str());
 }
 

@@ -1,6 +1,5 @@
 #include "file_start.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -19,7 +18,7 @@ quell::Error systemError(const std::string& path) {
 }  // namespace
 
 quell::Result<std::vector<uint8_t>> ReadFileStart(const std::string& path, size_t count) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_BINARY | O_NONBLOCK | O_CLOEXEC));
     if (!file.IsOpen()) {
         return quell::Fail(systemError(path));
     }

@@ -29,7 +29,7 @@ struct Options {
     int64_t frameIndex = 0;
     int sheetScale = 0;  // 0: chosen from the sprite's size
     bool checkJson = false;
-    std::optional<Character> character;  // for the check; none: taken from the file's name
+    std::optional<Character> character;  // --as; none: the check chooses from the file
 };
 
 inline constexpr int MaxSheetScale = 4;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "common/format.h"
 #include "aseprite/file_kind.h"
@@ -17,8 +18,11 @@ tl::unexpected<quell::Error> refuse(const std::string& path, const std::string& 
     return quell::Fail(quell::Format("will not replace %s: %s", path.c_str(), reason.c_str()));
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// By the file system's own identity (device and inode, or Windows' file index), so that a link or
+// another spelling of the path is caught too.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 bool replaceable(std::string_view existing, OutputKind kind) {
@@ -45,8 +49,7 @@ quell::Status CheckOutputTarget(const std::string& path, OutputKind kind,
         return quell::Fail(
             quell::Format("cannot write %s: %s", path.c_str(), std::strerror(errno)));
     }
-    struct stat sprite {};
-    if (::stat(spritePath.c_str(), &sprite) == 0 && sameFile(sprite, target)) {
+    if (sameFile(spritePath, path)) {
         return refuse(path, path == spritePath ? "it is the sprite file being read"
                                                : "it is the sprite file being read, " + spritePath);
     }

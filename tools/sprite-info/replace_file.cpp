@@ -1,7 +1,11 @@
 #include "replace_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <io.h>
+#include <windows.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -18,6 +22,30 @@ namespace fs = std::filesystem;
 // Another run writing the same output at the same moment picks another name.
 constexpr int temporaryNameAttempts = 100;
 
+#ifdef _WIN32
+// Windows takes no permission bits but these; the folder's own rights apply to the new file.
+constexpr int newFileMode = _S_IREAD | _S_IWRITE;
+
+int syncToDisk(int fd) { return _commit(fd); }
+
+// Windows' rename() refuses an existing target.
+int replaceWith(const std::string& from, const std::string& to) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return 0;
+    }
+    errno = EACCES;
+    return -1;
+}
+#else
+constexpr int newFileMode = 0666;
+
+int syncToDisk(int fd) { return ::fsync(fd); }
+
+int replaceWith(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str());
+}
+#endif
+
 struct Temporary {
     std::string path;
     int fd = -1;
@@ -30,11 +58,12 @@ Temporary createTemporary(const std::string& target) {
     Temporary temporary;
     for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt) {
         temporary.path = (targetPath.parent_path() /
-                          quell::Format(".%s.%d-%d.tmp", targetPath.filename().c_str(),
+                          quell::Format(".%s.%d-%d.tmp", targetPath.filename().string().c_str(),
                                         static_cast<int>(::getpid()), attempt))
                              .string();
         temporary.fd =
-            ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_CLOEXEC,
+                   newFileMode);
         if (temporary.fd >= 0 || errno != EEXIST) {
             break;
         }
@@ -60,7 +89,7 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
 // The bytes are on disk before the rename makes them the target, so that a crash right after it
 // cannot leave an empty picture in the old one's place.
 bool fillAndClose(Descriptor& file, std::span<const uint8_t> bytes) {
-    return writeAll(file.Get(), bytes) && ::fsync(file.Get()) == 0 && file.Close() == 0;
+    return writeAll(file.Get(), bytes) && syncToDisk(file.Get()) == 0 && file.Close() == 0;
 }
 
 tl::unexpected<quell::Error> cannotWrite(const std::string& path, int error) {
@@ -75,7 +104,7 @@ quell::Status ReplaceFile(const std::string& path, std::span<const uint8_t> byte
         return cannotWrite(path, errno);
     }
     Descriptor file(temporary.fd);
-    if (!fillAndClose(file, bytes) || ::rename(temporary.path.c_str(), path.c_str()) != 0) {
+    if (!fillAndClose(file, bytes) || replaceWith(temporary.path, path) != 0) {
         const int error = errno;
         ::unlink(temporary.path.c_str());
         return cannotWrite(path, error);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "aseprite/aseprite.h"
+#include "character_choice.h"
 #include "check.h"
 #include "check_report.h"
 #include "common/format.h"
@@ -46,11 +47,9 @@ quell::Status print(std::FILE* out, const std::string& text) {
     return {};
 }
 
-// Without --as, the game's own file names say which character a file is.
 quell::Result<int> check(const aseprite::File& file, const Options& options, std::FILE* out) {
-    const auto character =
-        options.character ? options.character : CharacterOfFile(options.spriteFile);
-    const CheckReport report = CheckSprite(file, character);
+    const CheckReport report =
+        CheckSprite(file, ChooseCharacter(file, options.spriteFile, options.character));
     const std::string text = options.checkJson ? CheckJson(report, options.spriteFile)
                                                : CheckText(report, options.spriteFile);
     return print(out, text).map([&] { return report.LooksWrong() ? StatusLooksWrong : 0; });
