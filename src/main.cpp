@@ -99,9 +99,9 @@ int main(int argc, char** argv) {
     if (!options->replayPath.empty()) {
         auto recording = replay::ReadReplayFile(options->replayPath);
         if (!recording) {
+            // Before any window or game: nothing to close or to write.
             engine::Log("Cannot watch the replay: %s", recording.error().Text().c_str());
-            endStatus = game::verifyUnusableFile;
-            return endRun(engine::RunEnd::WindowClosed);  // before any window or game
+            return game::verifyUnusableFile;
         }
         // Art that cannot be read is start-up's to report, as for any game.
         auto ours = game::ThisGameIdentity();

@@ -50,7 +50,8 @@ SDL_Surface* lockedWindowPixels(Window& window) {
 }
 
 // Draws the frame straight into the window's own pixels and shows them.
-quell::Status drawIntoWindowPixels(Playable& game, Window& window, Size size) {
+quell::Status drawIntoWindowPixels(Playable& game, const FrameRates& rates, Window& window,
+                                   Size size) {
     SDL_Surface* surface = lockedWindowPixels(window);
     if (surface == nullptr) {
         return showFailed();
@@ -59,7 +60,7 @@ quell::Status drawIntoWindowPixels(Playable& game, Window& window, Size size) {
         const PixelView view{static_cast<uint8_t*>(surface->pixels), size.width, size.height};
         Image inWindow(std::make_unique<Picture>(view));
         inWindow.Fill(screenClearColor);
-        game.Draw(inWindow);
+        game.Draw(inWindow, rates);
         // The clear colour, where nothing was drawn.
         ImageAccess::PictureOf(inWindow).DrawTarget();
     }
@@ -207,18 +208,36 @@ FrameRoute ChooseFrameRoute(Window& window, Size screen) {
     return ChooseFrameRoute(AbilitiesOf(window), screen);
 }
 
-quell::Status DrawFrame(Playable& game, Window& window, std::unique_ptr<Image>& screen) {
-    const Size size = logicalSize(game, window.window);
-    const FrameRoute route = ChooseFrameRoute(window, size);
-    if (route == FrameRoute::WindowPixels) {
-        return drawIntoWindowPixels(game, window, size);
-    }
+namespace {
+
+// The logical screen of the game's size, made again when the size changes, cleared.
+Image& clearedScreen(Size size, std::unique_ptr<Image>& screen) {
     if (!screen || screen->Width() != size.width || screen->Height() != size.height) {
         screen = Image::Blank(size.width, size.height);
     }
     screen->Fill(screenClearColor);
-    game.Draw(*screen);
+    return *screen;
+}
+
+}  // namespace
+
+quell::Status DrawFrame(Playable& game, const FrameRates& rates, Window& window,
+                        std::unique_ptr<Image>& screen) {
+    const Size size = logicalSize(game, window.window);
+    const FrameRoute route = ChooseFrameRoute(window, size);
+    if (route == FrameRoute::WindowPixels) {
+        return drawIntoWindowPixels(game, rates, window, size);
+    }
+    game.Draw(clearedScreen(size, screen), rates);
     return showScreen(window, route, *screen);
+}
+
+uint64_t DigestOfFrame(Playable& game, const FrameRates& rates, Window& window) {
+    const Size size = logicalSize(game, window.window);
+    Image recorder(std::make_unique<Picture>(Picture::Recording{size.width, size.height}));
+    recorder.Fill(screenClearColor);
+    game.Draw(recorder, rates);
+    return ImageAccess::PictureOf(recorder).Digest();
 }
 
 quell::Status Present(Window& window, Image& screen) {

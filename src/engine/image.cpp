@@ -95,10 +95,22 @@ int Image::Height() const {
 }
 
 void Image::Fill(Color color) {
+    if (picture_->Records()) {
+        picture_->Record({'F', detail::Pack(color)});
+        return;
+    }
     picture_->Fill(color);
 }
 
 void Image::DrawImage(const Image& source, const GeoM& transform) {
+    if (picture_->Records()) {
+        picture_->Record(
+            {'D', ImageAccess::PictureOf(source).Digest(), std::bit_cast<uint64_t>(transform.a),
+             std::bit_cast<uint64_t>(transform.b), std::bit_cast<uint64_t>(transform.c),
+             std::bit_cast<uint64_t>(transform.d), std::bit_cast<uint64_t>(transform.tx),
+             std::bit_cast<uint64_t>(transform.ty)});
+        return;
+    }
     if (&source == this) {
         const auto snapshot = FromPicture(Width(), Height(), ReadPixels());
         DrawImage(*snapshot, transform);

@@ -132,9 +132,6 @@ void read(Game& game, WatchedFile& file) {
                     static_cast<int>(name.size()), name.data(), status.error().Text().c_str());
     }
     file.lastFailure = status ? std::string() : status.error().Text();
-    if (status) {
-        game.stillPictureChanges += 1;  // a paused scene shows the new art too
-    }
 }
 
 // The stamp seen is the one from before the read, so that a write landing during or after it

@@ -65,25 +65,40 @@ bool ControllerHolds(const engine::ControllerState& controller, Action action) {
 
 bool ActionHeld(const engine::Input& input, Action action) {
     const Binding& binding = bindingOf(action);
-    return std::any_of(binding.keys.begin(), binding.keys.end(),
-                       [&](Key key) { return input.KeyDown(key); }) ||
+    return ActionPresses(input, action) > 0 ||
+           std::any_of(binding.keys.begin(), binding.keys.end(),
+                       [&](Key key) { return input.KeyHeld(key); }) ||
            std::any_of(
                input.controllers.begin(), input.controllers.end(),
                [action](const auto& controller) { return ControllerHolds(controller, action); });
 }
 
-Controls ReadControls(const engine::Input& input, HeldAtLastTick& last) {
+int ActionPresses(const engine::Input& input, Action action) {
+    const Binding& binding = bindingOf(action);
+    int presses = 0;
+    for (Key key : binding.keys) {
+        presses += input.KeyPresses(key);
+    }
+    for (size_t controller = 0; controller < input.controllers.size(); ++controller) {
+        for (ControllerButton button : binding.buttons) {
+            presses += input.ButtonPressesOf(controller, button);
+        }
+    }
+    return presses;
+}
+
+Controls ReadControls(const engine::Input& input) {
     return {
         .walkLeft = ActionHeld(input, Action::WalkLeft),
         .walkRight = ActionHeld(input, Action::WalkRight),
         .swing = ActionHeld(input, Action::Swing),
-        .pause = last.pause.Pressed(ActionHeld(input, Action::Pause)),
-        .overlay = last.overlay.Pressed(ActionHeld(input, Action::ShowOverlay)),
-        .click = last.click.Pressed(input.pointer),
-        .sound = last.sound.Pressed(ActionHeld(input, Action::SwitchSound)),
-        .playAgain = last.playAgain.Pressed(ActionHeld(input, Action::PlayAgain)),
-        .quit = last.quit.Pressed(ActionHeld(input, Action::Quit)),
-        .watchBest = last.watchBest.Pressed(ActionHeld(input, Action::WatchBest)),
+        .pause = ActionPresses(input, Action::Pause),
+        .overlay = ActionPresses(input, Action::ShowOverlay),
+        .click = input.pointerPresses,
+        .sound = ActionPresses(input, Action::SwitchSound),
+        .playAgain = ActionPresses(input, Action::PlayAgain),
+        .quit = ActionPresses(input, Action::Quit),
+        .watchBest = ActionPresses(input, Action::WatchBest),
     };
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "engine/input.h"
-#include "game/press_edge.h"
 
 namespace game {
 
@@ -32,35 +31,28 @@ struct Controls {
     bool walkLeft = false;
     bool walkRight = false;
     bool swing = false;
-    // Pressed in the tick: once per press, however long the control is held after it.
-    bool pause = false;    // P, Esc or a controller's Start
-    bool overlay = false;  // F3
-    bool click = false;    // a click or a tap on the scene
-    bool sound = false;      // M or a controller's Back
-    bool playAgain = false;  // Space, Enter or Start, on the end screen
-    bool quit = false;       // Esc, on the end screen
-    bool watchBest = false;  // R, on the end screen
+    // Pressed in the tick: how many times since the last tick, however long each press is held.
+    int pause = 0;      // P, Esc or a controller's Start
+    int overlay = 0;    // F3
+    int click = 0;      // a click or a tap on the scene
+    int sound = 0;      // M or a controller's Back
+    int playAgain = 0;  // Space, Enter or Start, on the end screen
+    int quit = 0;       // Esc, on the end screen
+    int watchBest = 0;  // R, on the end screen
 
     bool operator==(const Controls&) const = default;
 };
 
-// What the controls that press once were at the last tick.
-struct HeldAtLastTick {
-    PressEdge pause;
-    PressEdge overlay;
-    PressEdge click;
-    PressEdge sound;
-    PressEdge playAgain;
-    PressEdge quit;
-    PressEdge watchBest;
-};
+// The tick's controls from the tick's input.
+Controls ReadControls(const engine::Input& input);
 
-// The tick's controls from the tick's input; `last` is updated for the next tick. Every control
-// is followed in every tick, so that one held across a press of another presses nothing then.
-Controls ReadControls(const engine::Input& input, HeldAtLastTick& last);
-
-// Whether the input holds the action, on the keyboard or on any connected controller.
+// Whether the input holds the action, on the keyboard or on any connected controller, or pressed
+// it since the last tick.
 bool ActionHeld(const engine::Input& input, Action action);
+
+// How many times the action was pressed since the last tick, on the keyboard and on every
+// connected controller together.
+int ActionPresses(const engine::Input& input, Action action);
 
 // Whether this one controller holds the action.
 bool ControllerHolds(const engine::ControllerState& controller, Action action);

@@ -95,7 +95,7 @@ void drawHud(const Game& game, engine::Image& screen) {
 
 }  // namespace
 
-void Game::Draw(engine::Image& screen) {
+void Game::Draw(engine::Image& screen, const engine::FrameRates& rates) {
     drawBackground(*this, screen);
     drawSoldier(*this, screen);
     drawOrcs(*this, screen);  // over the soldier
@@ -108,7 +108,7 @@ void Game::Draw(engine::Image& screen) {
     }
     DrawSoundNote(*this, screen);  // for two seconds after M, over any veil
     if (overlayShown) {
-        DrawOverlay(*this, engine::RecentFrameRates(), screen);  // over the veil, to read paused
+        DrawOverlay(*this, rates, screen);  // over the veil, to read paused
     }
 }
 

@@ -58,11 +58,11 @@ Game::Game() = default;
 Game::~Game() = default;
 
 quell::Result<engine::Tick> Game::Update() {
-    return UpdateWith(ReadControls(engine::TakeTickInput(), heldAtLastTick));
+    return UpdateWith(ReadControls(engine::TakeTickInput()));
 }
 
 quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
-    ToggleOverlay(*this, controls);             // F3 shows or hides the look inside, paused or not
+    ToggleOverlay(*this, controls);            // F3 shows or hides the look inside, paused or not
     UpdateSoundSwitch(*this, controls.sound);  // M or Back, paused, playing or at the end
     if (endScreen.shown) {
         return endScreenTick(*this, controls);  // Space, Enter, Start or a click plays again
@@ -109,10 +109,6 @@ void Game::WindowChanged(engine::WindowChange change) {
         return;
     }
     PauseOnWindowChange(*this, change);
-}
-
-std::optional<uint64_t> Game::StillPicture() const {
-    return paused ? std::optional(stillPictureChanges) : std::nullopt;
 }
 
 std::pair<int, int> Game::Layout(int /*outsideWidth*/, int /*outsideHeight*/) {

@@ -78,8 +78,6 @@ class Game : public engine::Playable {
     bool paused = false;
     WindowPause windowPause;
     bool overlayShown = false;
-    // The controls that press once, as they were at the last tick.
-    HeldAtLastTick heldAtLastTick;
     // What the game remembers between runs (settings.h); the tests keep theirs nowhere.
     SettingsStore settings;
     // The ticks the sound switch's note (sound_switch.h) has left on screen.
@@ -95,9 +93,6 @@ class Game : public engine::Playable {
     std::unique_ptr<replay::Replay> recording;
     // Where --record writes each game (recording_file.h).
     RecordTo recordTo;
-    // Counts the changes a paused tick can make to the picture: the look inside shown or hidden,
-    // art read again. The paused picture is drawn again only when it moves on.
-    uint64_t stillPictureChanges = 0;
 
     // One tick on the player's input as the engine has it for this tick (UpdateWith).
     quell::Result<engine::Tick> Update() override;
@@ -110,12 +105,13 @@ class Game : public engine::Playable {
     // look inside and click still count, and ends the game in the tick after its last. A tick
     // that ran is recorded, with the held actions it used, when the game is. Never fails.
     quell::Result<engine::Tick> UpdateWith(const Controls& controls);
-    void Draw(engine::Image& screen) override;
+    // The scene and whatever is on over it; `rates` are for the look inside.
+    void Draw(engine::Image& screen, const engine::FrameRates& rates) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
     // Losing the focus or being minimised pauses the game (pause.h).
     void WindowChanged(engine::WindowChange change) override;
-    // Paused, the picture stands still: stillPictureChanges; playing, nothing.
-    std::optional<uint64_t> StillPicture() const override;
+    // Paused, the picture stands still: the loop shows it again when what is drawn changes.
+    bool PictureStandsStill() const override { return paused; }
 
     // The part of a tick that moves the game, once the pause has let the tick run.
     engine::Tick runTick(const Controls& controls);

@@ -22,9 +22,12 @@ bool UpdatePause(Game& game, const Controls& controls) {
         PauseGame(game);
     }
     game.windowPause = {};
-    if (controls.pause) {
+    // Each press of the pause's controls pauses or plays on in turn; a click plays on, unless the
+    // tick has a press of those.
+    for (int press = 0; press < controls.pause; ++press) {
         game.paused ? PlayOn(game) : PauseGame(game);
-    } else if (controls.click && game.paused) {
+    }
+    if (controls.pause == 0 && controls.click > 0 && game.paused) {
         PlayOn(game);
     }
     return game.paused;

@@ -14,11 +14,11 @@ namespace game {
 class Game;
 
 // How long the note stays after a switch: two seconds.
-inline constexpr int64_t soundNoteTicks = 2 * engine::TicksPerSecond;
+inline constexpr int64_t soundNoteDurationTicks = 2 * engine::TicksPerSecond;
 
-// The switch's part of a tick, in every tick (paused or at the end screen too): switches when the
-// control was pressed in the tick, and counts the note's time down.
-void UpdateSoundSwitch(Game& game, bool pressed);
+// The switch's part of a tick, in every tick (paused or at the end screen too): switches once for
+// each press of the control in the tick, and counts the note's time down.
+void UpdateSoundSwitch(Game& game, int presses);
 
 void DrawSoundNote(const Game& game, engine::Image& screen);
 

@@ -132,7 +132,7 @@ TEST_P(PresentTest, AFrameIsDrawnStraightIntoWindowPixelsOfTheScreensSize) {
         std::pair<int, int> Layout(int, int) override {
             return {screenSize.width, screenSize.height};
         }
-        void Draw(engine::Image& frame) override {
+        void Draw(engine::Image& frame, const engine::FrameRates&) override {
             engine::GeoM half;
             half.Scale(0.5, 1);
             frame.DrawImage(*patternedScreen(), half);
@@ -153,7 +153,7 @@ TEST_P(PresentTest, AFrameIsDrawnStraightIntoWindowPixelsOfTheScreensSize) {
                       engine::detail::FrameRoute::WindowPixels,
                   straight);
         std::unique_ptr<engine::Image> kept;
-        ASSERT_TRUE(engine::detail::DrawFrame(game, *window, kept));
+        ASSERT_TRUE(engine::detail::DrawFrame(game, {}, *window, kept));
         EXPECT_EQ(kept == nullptr, straight) << "a frame drawn straight needs no screen of its own";
         expectLetterboxedPattern(window->window, c.scale, c.left, c.top);
         engine::detail::CloseWindow(*window);

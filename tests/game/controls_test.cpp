@@ -1,5 +1,6 @@
-// The game's controls: which keys and controller inputs walk and swing, the stick's dead zone, and
-// keyboard and several controllers held together.
+// The game's controls: which keys and controller inputs walk and swing, the stick's dead zone,
+// keyboard and several controllers held together, and the presses of the controls that press:
+// each one counts, and holding presses nothing more.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -93,17 +94,87 @@ TEST(ControlsTest, KeysAndEveryConnectedControllerHoldTogether) {
          "Right"},
     };
     for (const auto& c : cases) {
-        engine::ReleaseAllKeys();
+        engine::Input input;
         for (Key key : c.keys) {
-            engine::SetKeyPressed(key, true);
+            input.keysHeld.set(static_cast<size_t>(key));
         }
-        engine::SetConnectedControllers(c.controllers);
-        const engine::Input input = engine::TakeTickInput();
+        input.controllers = c.controllers;
+        input.controllerPresses.resize(c.controllers.size());
         EXPECT_EQ(heldNames([&](Action a) { return game::ActionHeld(input, a); }), c.held)
             << c.name;
     }
-    engine::ReleaseAllKeys();
-    engine::SetConnectedControllers({});
+}
+
+// A tap let go before the tick still walks or swings in that tick.
+TEST(ControlsTest, APressLetGoBeforeTheTickHoldsInIt) {
+    engine::Input input;
+    input.keyPresses[static_cast<size_t>(Key::Space)] = 1;
+    input.controllers = {controller({})};
+    input.controllerPresses = {{}};
+    input.controllerPresses[0][static_cast<size_t>(ControllerButton::DpadLeft)] = 1;
+    EXPECT_EQ(heldNames([&](Action a) { return game::ActionHeld(input, a); }), "Left Swing");
+}
+
+// Each control that presses, from each of its keys and buttons: what the tick's input pressed,
+// however often, and nothing for what is only held.
+TEST(ControlsTest, EachPressCountsAndAHoldPressesNothing) {
+    using Pressed = int game::Controls::*;
+    const struct {
+        const char* name;
+        std::vector<Key> keys;
+        std::vector<ControllerButton> buttons;
+        std::vector<Pressed> presses;
+    } cases[] = {
+        {"P", {Key::P}, {}, {&game::Controls::pause}},
+        {"Esc", {Key::Escape}, {}, {&game::Controls::pause, &game::Controls::quit}},
+        {"Start",
+         {},
+         {ControllerButton::Start},
+         {&game::Controls::pause, &game::Controls::playAgain}},
+        {"F3", {Key::F3}, {}, {&game::Controls::overlay}},
+        {"M", {Key::M}, {}, {&game::Controls::sound}},
+        {"Back", {}, {ControllerButton::Back}, {&game::Controls::sound}},
+        {"Space", {Key::Space}, {}, {&game::Controls::playAgain}},
+        {"Enter", {Key::Enter}, {}, {&game::Controls::playAgain}},
+        {"keypad Enter", {Key::KeypadEnter}, {}, {&game::Controls::playAgain}},
+        {"R", {Key::R}, {}, {&game::Controls::watchBest}},
+        {"P and Esc",
+         {Key::P, Key::Escape},
+         {},
+         {&game::Controls::pause, &game::Controls::pause, &game::Controls::quit}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int times : {1, 2}) {
+            engine::Input input;
+            input.controllers = {controller({})};
+            input.controllerPresses = {{}};
+            for (Key key : c.keys) {
+                input.keysHeld.set(static_cast<size_t>(key));
+                input.keyPresses[static_cast<size_t>(key)] = times;
+            }
+            for (ControllerButton button : c.buttons) {
+                input.controllers[0].Press(button);
+                input.controllerPresses[0][static_cast<size_t>(button)] = times;
+            }
+            game::Controls want{.swing = c.keys == std::vector<Key>{Key::Space}};
+            for (Pressed pressed : c.presses) {
+                want.*pressed += times;
+            }
+            EXPECT_EQ(game::ReadControls(input), want) << times << " presses";
+
+            // The next tick: still held, nothing pressed.
+            input.keyPresses = {};
+            input.controllerPresses = {{}};
+            EXPECT_EQ(game::ReadControls(input), game::Controls{.swing = want.swing}) << "held on";
+        }
+    }
+    engine::Input clicked;
+    clicked.pointerHeld = true;
+    clicked.pointerPresses = 2;
+    EXPECT_EQ(game::ReadControls(clicked), game::Controls{.click = 2});
+    clicked.pointerPresses = 0;
+    EXPECT_EQ(game::ReadControls(clicked), game::Controls{});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Sound off and on: M or a controller's Back switches once per press, in any tick (playing,
+// Sound off and on: its control switches once per press, in any tick (playing,
 // paused or at the end screen), keeps the choice in the settings file, and shows its note at the
 // top right for two seconds; the scene is otherwise drawn as it always is.
 #include "game/sound_switch.h"
@@ -11,16 +11,13 @@
 #include <vector>
 
 #include "engine/audio.h"
-#include "engine/input.h"
 #include "engine/image.h"
 #include "game/constants.h"
 #include "game/game.h"
-#include "shell_fixture.h"
+#include "game_fixture.h"
 #include "working_dir_fixture.h"
 
 namespace {
-
-using engine::Key;
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -33,53 +30,43 @@ class SoundSwitchTest : public gametest::InWorkingDir {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(InWorkingDir::SetUp());
-        game = shelltest::SoldierGame();
+        game = gamefixture::SoldierGame();
         game->settings.path = "settings.ini";
     }
     void TearDown() override {
-        engine::ReleaseAllKeys();
-        engine::SetConnectedControllers({});
         engine::MuteSound(false);
         InWorkingDir::TearDown();
     }
 
-    void tick(bool m, bool back = false) {
-        engine::ReleaseAllKeys();
-        engine::SetKeyPressed(Key::M, m);
-        engine::ControllerState pad;
-        pad.Press(engine::ControllerButton::Back, back);
-        engine::SetConnectedControllers({pad});
-        ASSERT_TRUE(game->Update());
-    }
+    // A tick with `presses` presses of the sound's control (M or a controller's Back).
+    void tick(int presses) { ASSERT_TRUE(game->UpdateWith({.sound = presses})); }
 
     std::unique_ptr<game::Game> game;
 };
 
 TEST_F(SoundSwitchTest, EachPressSwitchesOnceAndIsKept) {
-    struct Case {
-        const char* name;
-        bool m, back;
-        bool paused;
-    };
-    for (const Case& c : std::vector<Case>{{"M", true, false, false},
-                                           {"Back", false, true, false},
-                                           {"M while paused", true, false, true}}) {
-        SCOPED_TRACE(c.name);
-        game = shelltest::SoldierGame();
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "playing");
+        game = gamefixture::SoldierGame();
         game->settings.path = "settings.ini";
-        game->paused = c.paused;
-        for (int t = 0; t < 200; ++t) {  // held for over three seconds: one switch
-            tick(c.m, c.back);
+        game->paused = paused;
+        tick(1);
+        for (int t = 0; t < 200; ++t) {  // held for over three seconds: no more presses
+            tick(0);
         }
         EXPECT_TRUE(game->settings.settings.muted);
         EXPECT_EQ(fileText("settings.ini"), "best=0\nmuted=1\nfullscreen=0\n");
         EXPECT_EQ(game->soundNoteTicks, 0) << "the note outlived its two seconds";
-        tick(false);
-        tick(c.m, c.back);
+        tick(1);
         EXPECT_FALSE(game->settings.settings.muted);
-        EXPECT_EQ(game->soundNoteTicks, game::soundNoteTicks);
+        EXPECT_EQ(game->soundNoteTicks, game::soundNoteDurationTicks);
         EXPECT_EQ(fileText("settings.ini"), "best=0\nmuted=0\nfullscreen=0\n");
-        EXPECT_EQ(game->paused, c.paused) << "the switch moved the pause";
+        EXPECT_EQ(game->paused, paused) << "the switch moved the pause";
+        // Two presses in one tick switch twice: the sound stays on, and the note says so.
+        tick(0);
+        tick(2);
+        EXPECT_FALSE(game->settings.settings.muted);
+        EXPECT_EQ(game->soundNoteTicks, game::soundNoteDurationTicks);
     }
 }
 
@@ -87,7 +74,7 @@ TEST_F(SoundSwitchTest, EachPressSwitchesOnceAndIsKept) {
 TEST_F(SoundSwitchTest, TheNoteIsDrawnAtTheTopRightForTwoSeconds) {
     const auto drawn = [this] {
         auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
-        game->Draw(*screen);
+        game->Draw(*screen, {});
         return screen->ReadPixels();
     };
     // The same moment without the note.
@@ -98,7 +85,7 @@ TEST_F(SoundSwitchTest, TheNoteIsDrawnAtTheTopRightForTwoSeconds) {
         game->soundNoteTicks = left;
         return pixels;
     };
-    tick(true);
+    tick(1);
     ASSERT_TRUE(game->settings.settings.muted);
     const std::vector<uint8_t> without = plain();
     const std::vector<uint8_t> noted = drawn();
@@ -113,11 +100,11 @@ TEST_F(SoundSwitchTest, TheNoteIsDrawnAtTheTopRightForTwoSeconds) {
         }
     }
     EXPECT_GT(changed, 0);
-    for (int64_t t = 1; t < game::soundNoteTicks; ++t) {
-        tick(false);
+    for (int64_t t = 1; t < game::soundNoteDurationTicks; ++t) {
+        tick(0);
     }
     EXPECT_NE(drawn(), plain()) << "gone before two seconds";
-    tick(false);
+    tick(0);
     EXPECT_EQ(drawn(), plain());
     EXPECT_EQ(game->soundNoteTicks, 0);
 }
