@@ -5,6 +5,7 @@
 #include "game/best_replay.h"
 #include "game/overlay.h"
 #include "game/pause.h"
+#include "game/recording_file.h"
 #include "game/replay_ticks.h"
 #include "game/sound_switch.h"
 #include "game/startup.h"
@@ -55,6 +56,7 @@ engine::Tick gameOver(Game& game) {
     }
     if (!watching) {
         KeepBestReplay(game);
+        SaveRecording(game);  // each game to --record's file as it ends, before the next begins
     }
     game.watchedReplay.reset();
     ShowEndScreen(game, newBest);

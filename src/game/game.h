@@ -19,6 +19,7 @@
 #include "game/first_screen.h"
 #include "game/orc.h"
 #include "game/pause.h"
+#include "game/recording_file.h"
 #include "game/settings.h"
 #include "replay/replay_file.h"
 
@@ -96,6 +97,8 @@ class Game : public engine::Playable {
     std::unique_ptr<WatchedReplay> watchedReplay;
     // This game's recording, made tick by tick; null when it is not recorded.
     std::unique_ptr<replay::Replay> recording;
+    // Where --record writes each game (recording_file.h).
+    RecordTo recordTo;
 
     // One tick on the player's input as the engine has it for this tick (UpdateWith).
     quell::Result<engine::Tick> Update() override;

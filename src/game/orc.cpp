@@ -8,6 +8,7 @@
 #include "game/animation_table.h"
 #include "game/character_animation.h"
 #include "game/constants.h"
+#include "game/data_folder.h"
 #include "game/rules.h"
 #include "game/soldier.h"
 
@@ -115,7 +116,7 @@ void advanceAnimation(Orc& orc) {
 }  // namespace
 
 quell::Result<std::unique_ptr<Orc>> NewOrc(double x, double y) {
-    auto file = aseprite::LoadFile(orcSpritePath);
+    auto file = aseprite::LoadFile(AssetPath(orcSpritePath));
     if (!file) {
         return quell::Fail(std::move(file.error()));
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "game/data_folder.h"
 #include "game/game.h"
 #include "game/sound_files.h"
 
@@ -23,7 +24,7 @@ constexpr std::array<std::unique_ptr<engine::SoundPlayer> Game::*, soundFiles.si
 quell::Result<std::unique_ptr<engine::SoundPlayer>> makePlayer(engine::AudioContext& context,
                                                                const SoundAsset& sound) {
     const std::string name(sound.file);
-    auto file = engine::SoundFile::Open("assets/" + name);
+    auto file = engine::SoundFile::Open(AssetPath("assets/" + name));
     if (!file) {
         return quell::Fail(quell::Error::Wrap("Failed to load " + name + ": ", file.error()));
     }

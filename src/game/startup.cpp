@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "game/animation_table.h"
+#include "game/data_folder.h"
 #include "game/image_loader.h"
 #include "game/soldier.h"
 #include "game/sound.h"
@@ -59,13 +60,13 @@ struct Art {
 // failure is reported later, after the soldier's animation lines.
 quell::Result<Art> loadArt() {
     Art art;
-    auto background = loadImageFromFile(backgroundPath);
+    auto background = loadImageFromFile(AssetPath(backgroundPath));
     if (!background) {
         return quell::Fail(failure("Failed to load background.png: ", background.error()));
     }
     art.background = std::move(*background);
 
-    auto soldierFile = aseprite::LoadFile(soldierSpritePath);
+    auto soldierFile = aseprite::LoadFile(AssetPath(soldierSpritePath));
     if (!soldierFile) {
         return quell::Fail(failure("Failed to load Soldier.aseprite: ", soldierFile.error()));
     }

@@ -6,6 +6,8 @@
 #   2. a game ended by closing the window, and one ended by SIGTERM, are recorded as well, and
 #      verify;
 #   3. watched in a window, a recording shows the "Replay" mark, and Esc ends it with status 0.
+#   4. a game whose recording's folder is gone by the end is kept in the game's own folder, the
+#      line says where, the status is 1, and the kept file verifies.
 # Usage: replay_e2e.sh GAME XPROBE ASSETS_DIR OUTPUT_DIR
 set -uo pipefail
 
@@ -114,3 +116,21 @@ mark=$(convert "$out/replay-mark.png" -crop 300x20+618+17 +repage -fill black +o
     -format "%[fx:round(mean*w*h)]" info:)
 [ "$mark" -gt 100 ] || fail "no \"Replay\" mark at the top centre"
 echo "ok: the \"Replay\" mark shows, and Esc ends the watching with status 0"
+
+# --- 4. The folder taken away while the game runs, as a disk pulled out: the game is kept.
+mkdir "$work/stick"
+run_in_window --record stick/kept.replay
+xdotool windowfocus --sync "$window"
+xdotool keydown Right
+sleep 1
+xdotool keyup Right
+rm -r "$work/stick"
+close_game "$window"
+[ "$game_status" = 1 ] || fail "a recording that could not be written: status $game_status, not 1"
+kept=$XDG_DATA_HOME/quellbrook/recording-1.replay
+[ "$(strip_dates "$work/game.err" | tail -n 1)" = "Failed to save the recording to stick/kept.replay: there is no folder stick; kept it as $kept" ] ||
+    fail "the recording's last line is: $(tail -n 1 "$work/game.err")"
+verify "$kept"
+[ "$verify_status" = 0 ] && [[ $verdict != *" stopped at tick 0 "* ]] ||
+    fail "the kept recording: --verify status $verify_status: $verdict"
+echo "ok: kept as $kept: $verdict"

@@ -248,6 +248,26 @@ TEST_F(EndScreenTest, TheNextGameShowsTheBestOfTheFirstAndTheFileKeepsIt) {
     EXPECT_EQ(fileText("settings.ini"), "best=5\nmuted=0\nfullscreen=0\n");
 }
 
+// With --record, each game goes to the file as it ends, so a game played again does not take the
+// one before it with it: the file holds the last game played.
+TEST_F(EndScreenTest, WithRecordEachGameIsWrittenToItsFileAsItEnds) {
+    game->recordTo.path = "mine.replay";
+    game::StartRecording(*game);
+    for (const int64_t kills : {5, 2}) {
+        ASSERT_EQ(die(kills), Tick::StoodStill);
+        auto written = replay::ReadReplayFile("mine.replay");
+        ASSERT_TRUE(written) << written.error().Text();
+        EXPECT_EQ(written->outcome.ending, replay::Ending::GameOver);
+        EXPECT_EQ(written->outcome.orcsKilled, static_cast<uint32_t>(kills));
+        EXPECT_FALSE(game->recordTo.failed);
+        for (int64_t t = 0; t <= game::endHoldOffTicks; ++t) {
+            tick({});
+        }
+        tick({.keys = {Key::Space}});
+        ASSERT_FALSE(game->endScreen.shown);
+    }
+}
+
 // The end screen veils the last scene, titles it in large white letters, shows "New best!" in
 // gold only when the game beat the best, and leaves the row below its controls empty.
 TEST(EndScreenDraw, VeilsTheSceneAndShowsNewBestOnlyWhenBeaten) {
