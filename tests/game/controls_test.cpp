@@ -199,7 +199,7 @@ TEST(ControlsTest, EveryNameOnScreenIsOfAnInputThatWorks) {
                 }
                 ++named;
                 engine::Input input;
-                input.keys.set(slot);
+                input.keysHeld.set(slot);
                 EXPECT_TRUE(game::ActionHeld(input, action)) << name << " is not bound";
             }
             EXPECT_GT(named, 0) << name;

@@ -263,7 +263,7 @@ TEST_F(EndScreenTest, WithRecordEachGameIsWrittenToItsFileAsItEnds) {
         for (int64_t t = 0; t <= game::endHoldOffTicks; ++t) {
             tick({});
         }
-        tick({.keys = {Key::Space}});
+        tick(Controls{.playAgain = 1});
         ASSERT_FALSE(game->endScreen.shown);
     }
 }

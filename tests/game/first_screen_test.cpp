@@ -14,7 +14,7 @@
 #include "game/game.h"
 #include "game/soldier.h"
 #include "orc_fixture.h"
-#include "shell_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class FirstScreenTest : public orctest::OrcFiles {
     // A player's game as start-up leaves it, with an orc close enough to strike well within ten
     // seconds of play; on the first screen when `firstScreen`.
     std::unique_ptr<game::Game> playersGame(bool firstScreen) {
-        auto g = shelltest::SoldierGame();
+        auto g = gamefixture::SoldierGame();
         g->playAgain = true;
         g->orcs.push_back(MakeOrc(250));
         if (firstScreen) {
@@ -138,7 +138,7 @@ TEST_F(FirstScreenTest, TheKeyThatStartsAGameDoesNothingInItUntilPressedAgain) {
 // Without --play-again there is no first screen and nothing held is ignored: the sword swings in
 // the first tick, as it always has.
 TEST_F(FirstScreenTest, WithoutPlayAgainTheFirstTickSwings) {
-    auto g = shelltest::SoldierGame();
+    auto g = gamefixture::SoldierGame();
     ASSERT_EQ(tick(*g, {.swing = true, .playAgain = true}), Tick::GoesOn);
     EXPECT_TRUE(g->isAttacking);
 }
