@@ -12,7 +12,6 @@
 
 #include "engine/image.h"
 #include "engine/text.h"
-#include "game/character_canvas.h"
 #include "game/constants.h"
 #include "game/placed_box.h"
 

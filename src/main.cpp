@@ -10,7 +10,6 @@
 #include <string>
 
 #include "common/version.h"
-#include "common/write_file_atomically.h"
 #include "engine/audio.h"
 #include "engine/console.h"
 #include "engine/game_loop.h"
@@ -22,6 +21,7 @@
 #include "game/command_line.h"
 #include "game/replay_ticks.h"
 #include "game/replay_verify.h"
+#include "game/rules_identity.h"
 #include "game/settings.h"
 #include "game/sound.h"
 #include "game/startup.h"
@@ -37,9 +37,7 @@ bool saveRecording(game::Game& game, const std::string& path) {
     if (path.empty()) {
         return true;  // --play-again records for best.replay alone
     }
-    const auto bytes = replay::Encode(*game.recording);
-    const auto written = quell::WriteFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const auto written = replay::WriteReplayFile(path, *game.recording);
     if (!written) {
         engine::Log("Failed to save the recording: %s", written.error().Text().c_str());
         return false;
@@ -115,6 +113,15 @@ int main(int argc, char** argv) {
             engine::Log("Cannot watch the replay: %s", recording.error().Text().c_str());
             endStatus = game::verifyUnusableFile;
             return endRun(engine::RunEnd::WindowClosed);  // before any window or game
+        }
+        // Art that cannot be read is start-up's to report, as for any game.
+        auto ours = game::ThisGameIdentity();
+        auto refusal = ours ? game::RefusalOf(*recording, *ours) : std::nullopt;
+        if (refusal) {
+            engine::Log("Cannot watch the replay: %s: %s", options->replayPath.c_str(),
+                        refusal->c_str());
+            endStatus = game::verifyOtherIdentity;
+            return endRun(engine::RunEnd::WindowClosed);
         }
         watched = std::move(*recording);
     }

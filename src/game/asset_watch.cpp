@@ -4,6 +4,14 @@
 // and the reader's error comes back to be logged.
 #include "game/asset_watch.h"
 
+#if defined(_WIN32)
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#else
+#include <sys/stat.h>
+#endif
+
 #include <string_view>
 #include <utility>
 
@@ -16,6 +24,43 @@
 
 namespace game {
 namespace {
+
+// One stat of `path`; a file that cannot be looked at reads as not there.
+#if defined(_WIN32)
+
+// Windows has no inode in reach of the standard library; size and time (100 ns steps) serve.
+FileStamp StampOf(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        return {};
+    }
+    const auto modified = std::filesystem::last_write_time(path, error);
+    if (error) {
+        return {};
+    }
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch());
+    return {.exists = true, .size = size, .modifiedNanoseconds = sinceEpoch.count()};
+}
+
+#else
+
+FileStamp StampOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return {};
+    }
+    constexpr int64_t nanosecondsPerSecond = 1'000'000'000;
+    return {.exists = true,
+            .size = static_cast<uint64_t>(status.st_size),
+            .modifiedNanoseconds =
+                int64_t{status.st_mtim.tv_sec} * nanosecondsPerSecond + status.st_mtim.tv_nsec,
+            .device = static_cast<uint64_t>(status.st_dev),
+            .fileId = static_cast<uint64_t>(status.st_ino)};
+}
+
+#endif
 
 // A sprite file that reads and whose frame 0 composes, as start-up requires of it. A save in
 // progress or a file of another kind is named as what it looks like, as sprite-info names it; a

@@ -15,7 +15,6 @@
 #include "aseprite/aseprite.h"
 #include "common/error.h"
 #include "game/constants.h"
-#include "game/file_stamp.h"
 #include "game/orc.h"
 
 namespace game {
@@ -32,6 +31,21 @@ inline constexpr int64_t assetPollTicks = TicksIn(0.25);
 static_assert(assetPollTicks * tickSeconds <= 0.5, "a saved file shows within half a second");
 // From a change to the read that catches an editor which was still writing at the first one.
 inline constexpr int64_t assetSecondReadTicks = TicksIn(0.5);
+
+// What a cheap poll can learn about a file without opening it: whether it is there, its size, its
+// modification time and which file it is. Two stamps differ when an editor has saved the file,
+// whether it wrote in place or renamed a new file over the old one.
+struct FileStamp {
+    bool exists = false;
+    uint64_t size = 0;
+    int64_t modifiedNanoseconds = 0;  // as finely as the file system keeps it
+    // The file's identity where the system has one (device and inode): a file renamed over the
+    // old one is another file even when its size and time match.
+    uint64_t device = 0;
+    uint64_t fileId = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
 
 struct WatchedFile {
     const char* path;

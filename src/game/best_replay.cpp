@@ -1,13 +1,12 @@
 #include "game/best_replay.h"
 
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
-#include "common/write_file_atomically.h"
 #include "engine/log.h"
 #include "game/game.h"
 #include "game/replay_ticks.h"
+#include "game/rules_identity.h"
 #include "game/startup.h"
 
 namespace game {
@@ -19,9 +18,14 @@ bool BeatsBest(const replay::Outcome& challenger, const replay::Outcome& best) {
     return challenger.endTick > best.endTick;
 }
 
-quell::Result<bool> KeepIfBest(const std::string& path, const replay::Replay& finished) {
+quell::Result<bool> KeepIfBest(const std::string& path, const replay::Replay& finished,
+                               int64_t bestScore) {
+    if (finished.outcome.orcsKilled < bestScore) {
+        return false;  // not the game of the best score
+    }
     auto kept = replay::ReadReplayFile(path);
-    if (kept && !BeatsBest(finished.outcome, kept->outcome)) {
+    if (kept && kept->outcome.orcsKilled >= finished.outcome.orcsKilled &&
+        (kept->identity != finished.identity || !BeatsBest(finished.outcome, kept->outcome))) {
         return false;
     }
     std::error_code error;
@@ -29,10 +33,7 @@ quell::Result<bool> KeepIfBest(const std::string& path, const replay::Replay& fi
                      std::filesystem::file_type::not_found) {
         engine::Log("The best game's recording is replaced: %s", kept.error().Text().c_str());
     }
-    const auto bytes = replay::Encode(finished);
-    auto written = quell::WriteFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (!written) {
+    if (auto written = replay::WriteReplayFile(path, finished); !written) {
         return quell::Fail(written.error());
     }
     return true;
@@ -51,20 +52,62 @@ void KeepBestReplay(Game& game) {
         return;
     }
     FinishRecording(game);
-    if (auto kept = KeepIfBest(path, *game.recording); !kept) {
+    if (auto kept = KeepIfBest(path, *game.recording, game.settings.settings.best); !kept) {
         engine::Log("Failed to keep the best game: %s", kept.error().Text().c_str());
     }
 }
 
-bool BestReplayKept(const Game& game) {
+BestGame BestGameOf(const Game& game) {
     const std::string path = BestReplayPath(game);
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    if (path.empty()) {
+        return BestGame::None;
+    }
+    const auto kept = replay::ReadReplayFile(path);
+    const int64_t best = game.settings.settings.best;
+    if (!kept) {
+        std::error_code error;
+        const bool there = std::filesystem::symlink_status(path, error).type() !=
+                           std::filesystem::file_type::not_found;
+        return there || best > 0 ? BestGame::Lost : BestGame::None;
+    }
+    const replay::Identity ours = IdentityInUse(game);
+    if (!kept->identity || kept->identity->rules < ours.rules) {
+        return BestGame::EarlierRules;
+    }
+    if (kept->identity->rules != ours.rules) {
+        return BestGame::OtherRules;
+    }
+    if (kept->identity != ours) {
+        return BestGame::OtherArt;
+    }
+    return kept->outcome.orcsKilled == best ? BestGame::Watchable : BestGame::Lost;
+}
+
+std::string_view BestGameNote(BestGame best) {
+    switch (best) {
+        case BestGame::Lost:
+            return "The best game's recording is lost";
+        case BestGame::EarlierRules:
+            return "The best game was played under earlier rules";
+        case BestGame::OtherRules:
+            return "The best game was played under other rules";
+        case BestGame::OtherArt:
+            return "The best game was played with other art";
+        case BestGame::None:
+        case BestGame::Watchable:
+            break;
+    }
+    return {};
 }
 
 void WatchBestGame(Game& game) {
     auto best = replay::ReadReplayFile(BestReplayPath(game));
     StartNewGame(game);
+    if (best) {
+        if (auto refusal = RefusalOf(*best, IdentityInUse(game))) {
+            best = quell::Fail(*refusal);
+        }
+    }
     if (!best) {
         engine::Log("Cannot watch the best game: %s", best.error().Text().c_str());
         StartRecording(game);

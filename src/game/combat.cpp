@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "game/death_flashing.h"
+#include "game/character_animation.h"
 #include "game/game.h"
 #include "game/soldier.h"
 #include "game/sound.h"

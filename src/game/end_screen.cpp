@@ -73,6 +73,8 @@ void DrawEndScreen(const EndScreen& end, engine::Image& screen) {
     DrawCentredLine(screen, "Space, Enter or Start to play again, Esc to quit", hintBaselineY);
     if (end.bestKept) {
         DrawCentredLine(screen, "R to watch the best game", endScreenSpareBaselineY);
+    } else if (!end.bestNote.empty()) {
+        DrawCentredLine(screen, end.bestNote, endScreenSpareBaselineY);
     }
 }
 

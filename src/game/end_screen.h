@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/game_loop.h"
 #include "engine/image.h"
@@ -27,6 +28,9 @@ struct EndScreen {
     int64_t best = 0;
     bool newBest = false;
     bool bestKept = false;  // a recording of the best game is there to watch
+    // Why the best game cannot be watched ("The best game's recording is lost"); empty when it
+    // can or when there is none.
+    std::string_view bestNote;
     int64_t holdOffTicks = 0;  // left before a control counts
 };
 

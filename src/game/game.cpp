@@ -43,7 +43,9 @@ engine::Tick gameOver(Game& game) {
     }
     game.watchedReplay.reset();
     ShowEndScreen(game, newBest);
-    game.endScreen.bestKept = BestReplayKept(game);
+    const BestGame best = BestGameOf(game);
+    game.endScreen.bestKept = best == BestGame::Watchable;
+    game.endScreen.bestNote = BestGameNote(best);
     return engine::Tick::StoodStill;
 }
 

@@ -5,11 +5,9 @@
 
 #include <array>
 
-#include "game/animation_clock.h"
 #include "game/animation_table.h"
-#include "game/character_frame.h"
+#include "game/character_animation.h"
 #include "game/constants.h"
-#include "game/death_flashing.h"
 #include "game/soldier.h"
 
 namespace game {

@@ -12,7 +12,6 @@
 #include "game/controls.h"
 #include "game/game.h"
 #include "game/soldier.h"
-#include "game/soldier_animation.h"
 
 namespace game {
 namespace {
@@ -39,9 +38,7 @@ std::string_view orcAnimationName(OrcState state) {
 
 class Outliner {
   public:
-    explicit Outliner(engine::Color color) : dot_(engine::Image::Blank(1, 1)) {
-        dot_->Fill(color);
-    }
+    explicit Outliner(engine::Color color) : dot_(engine::Image::Blank(1, 1)) { dot_->Fill(color); }
 
     void Outline(engine::Image& screen, const Bounds& box) const {
         line(screen, box.x, box.y, box.width, 1);                   // top
@@ -66,9 +63,8 @@ void drawShadowedText(engine::Image& screen, std::string_view text, int x, int y
 
 void drawLabel(engine::Image& screen, const Bounds& box, std::string_view animation, int64_t frame,
                engine::Color color) {
-    const std::string label =
-        quell::Format("%.*s %lld", static_cast<int>(animation.size()), animation.data(),
-                      static_cast<long long>(frame));
+    const std::string label = quell::Format("%.*s %lld", static_cast<int>(animation.size()),
+                                            animation.data(), static_cast<long long>(frame));
     drawShadowedText(screen, label, static_cast<int>(box.x),
                      static_cast<int>(box.y) - labelAboveBox, color);
 }

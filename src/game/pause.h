@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/game_loop.h"
+#include "engine/image.h"
 
 namespace game {
 
@@ -31,5 +32,9 @@ void PauseOnWindowChange(Game& game, engine::WindowChange change);
 
 void PauseGame(Game& game);
 void PlayOn(Game& game);
+
+// What a paused game shows over its scene: a dark veil, "Paused" in large letters and the
+// controls that play on, in the game's own font.
+void DrawPauseVeil(engine::Image& screen);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "common/version.h"
 #include "engine/log.h"
 #include "game/game.h"
+#include "game/rules_identity.h"
 
 namespace game {
 
@@ -28,6 +29,10 @@ void RecordTick(Game& game, const Controls& used, const TickMarks& before,
     }
     replay::Replay& recording = *game.recording;
     replay::AddTick(recording, HeldBits(used));
+    if (recording.identity && recording.artChangedTick == 0 &&
+        !ArtInUseIs(game, recording.identity->artDigest)) {
+        recording.artChangedTick = recording.tickCount;  // a saved file, watched or an orc's
+    }
     for (int64_t kill = before.orcsKilled; kill < game.orcsKilled; ++kill) {
         replay::AddEvent(recording, replay::EventKind::OrcKilled);
     }
@@ -49,6 +54,7 @@ void EndWatchedReplay(Game& game) {
 void StartRecording(Game& game) {
     game.recording = std::make_unique<replay::Replay>();
     game.recording->gameVersion = quell::versionText;
+    game.recording->identity = IdentityInUse(game);
 }
 
 void FinishRecording(Game& game) {

@@ -37,15 +37,17 @@ TickMarks MarksOf(const Game& game);
 std::optional<Controls> NextTickControls(Game& game, const Controls& player);
 
 // Adds a tick that ran, as the held actions it used, to the game's recording, when it has one,
-// with each orc it killed and the blow the soldier took in it; a tick that ended the game ends the
-// recording as a game over.
+// with each orc it killed and the blow the soldier took in it, and notes the first tick whose art
+// differs from the recording's (a saved art file); a tick that ended the game ends the recording
+// as a game over.
 void RecordTick(Game& game, const Controls& used, const TickMarks& before,
                 engine::Tick tick);
 
 // The end of a watched recording that stops before a game over: one line, and the game ends.
 void EndWatchedReplay(Game& game);
 
-// Starts a new recording for the game, in place of the one it had.
+// Starts a new recording for the game, in place of the one it had, under the identity of the
+// rules and the art in use.
 void StartRecording(Game& game);
 
 // Ends the game's recording, when it has one and the game is not over already, as stopped there.

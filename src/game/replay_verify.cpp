@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/format.h"
-#include "common/version.h"
 #include "engine/game_loop.h"
 #include "game/game.h"
 #include "game/replay_ticks.h"
+#include "game/rules_identity.h"
 #include "game/startup.h"
 
 namespace game {
@@ -60,10 +60,12 @@ quell::Result<replay::Replay> PlayAgain(const replay::Replay& recorded) {
     if (!started) {
         return quell::Fail(started.error());
     }
-    Game& game = **started;
+    return PlayAgainIn(**started, recorded);
+}
+
+quell::Result<replay::Replay> PlayAgainIn(Game& game, const replay::Replay& recorded) {
     game.watchedReplay = std::make_unique<WatchedReplay>(recorded);
-    game.recording = std::make_unique<replay::Replay>();
-    game.recording->gameVersion = quell::versionText;
+    StartRecording(game);
     // Each tick that runs takes one of the recording's, and nothing pauses a game with no window:
     // the recording's ticks and the one that notices its end are all the game can ask for.
     for (uint64_t tick = 0; tick <= static_cast<uint64_t>(recorded.tickCount) + 1; ++tick) {
@@ -84,16 +86,26 @@ Verdict VerifyReplayFile(const std::string& path) {
     if (!recorded) {
         return {verifyUnusableFile, "replay unusable: " + recorded.error().Text()};
     }
-    auto played = PlayAgain(*recorded);
+    auto started = StartUp(StartSound::Silent);
+    if (!started) {
+        return {verifyUnusableFile, "replay cannot be played: " + started.error().Text()};
+    }
+    if (auto refusal = RefusalOf(*recorded, IdentityInUse(**started))) {
+        return {verifyOtherIdentity, "replay refused: " + path + ": " + *refusal};
+    }
+    auto played = PlayAgainIn(**started, *recorded);
     if (!played) {
         return {verifyUnusableFile, "replay cannot be played: " + played.error().Text()};
     }
+    // A file of format 1 names no rules or art, so nothing tells a changed game from a wrong one.
+    const std::string unnamed =
+        recorded->identity ? "" : " (format 1: no rules or art identity recorded)";
     if (auto difference = FirstDifference(*recorded, *played)) {
         return {verifiedOtherGame, "replay differs: " + path + ": first difference at " +
-                                       *difference};
+                                       *difference + unnamed};
     }
     return {verifiedSameGame,
-            "replay verified: " + path + ": " + DescribeOutcome(played->outcome)};
+            "replay verified: " + path + ": " + DescribeOutcome(played->outcome) + unnamed};
 }
 
 }  // namespace game

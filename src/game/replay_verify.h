@@ -13,6 +13,8 @@ namespace game {
 inline constexpr int verifiedSameGame = 0;
 inline constexpr int verifiedOtherGame = 1;
 inline constexpr int verifyUnusableFile = 2;
+// A recording of other rules or art, or whose art changed while it was recorded: not played.
+inline constexpr int verifyOtherIdentity = 2;
 
 struct Verdict {
     int exitStatus = verifyUnusableFile;
@@ -27,11 +29,16 @@ std::optional<std::string> FirstDifference(const replay::Replay& recorded,
 // "12 orcs killed, game over at tick 3456 (57.6 s)".
 std::string DescribeOutcome(const replay::Outcome& outcome);
 
+class Game;
+
 // The recording played again through the game's own start-up and Update, from the assets in the
 // working folder. It is recorded as it plays, and compared with the recording.
 quell::Result<replay::Replay> PlayAgain(const replay::Replay& recorded);
+// The same in a game just started.
+quell::Result<replay::Replay> PlayAgainIn(Game& game, const replay::Replay& recorded);
 
-// Reads the file at `path`, plays it again and says how it went.
+// Reads the file at `path`, refuses it when it was recorded under other rules or art (or its art
+// changed while it was recorded), else plays it again and says how it went.
 Verdict VerifyReplayFile(const std::string& path);
 
 }  // namespace game

@@ -5,15 +5,13 @@
 #include "game/soldier.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/log.h"
-#include "game/animation_clock.h"
-#include "game/character_canvas.h"
-#include "game/character_frame.h"
+#include "game/character_animation.h"
 #include "game/controls.h"
-#include "game/death_flashing.h"
 #include "game/game.h"
-#include "game/soldier_animation.h"
+#include "game/placed_box.h"
 #include "game/sound.h"
 
 namespace game {
@@ -45,6 +43,21 @@ void finishAnimation(Game& game, SoldierAnimation finished) {
     game.isAttacking = false;
     game.currentFrame = SoldierRange(game, SoldierAnimationNow(game)).start;
 }
+
+// Where each of his animation ranges lives in the Game record.
+struct RangeFields {
+    int64_t Game::*start;
+    int64_t Game::*end;
+};
+
+// In the order of SoldierAnimation.
+constexpr std::array<RangeFields, soldierAnimations.size()> rangeFields = {{
+    {&Game::idleFrameStart, &Game::idleFrameEnd},
+    {&Game::walkFrameStart, &Game::walkFrameEnd},
+    {&Game::attackFrameStart, &Game::attackFrameEnd},
+    {&Game::hurtFrameStart, &Game::hurtFrameEnd},
+    {&Game::deathFrameStart, &Game::deathFrameEnd},
+}};
 
 }  // namespace
 
@@ -143,6 +156,30 @@ engine::Tick Game::updatePlayerDeath() {
     engine::Log("Game Over! Player died after killing %lld orcs.",
                 static_cast<long long>(orcsKilled));
     return engine::Tick::GameOver;
+}
+
+FrameRange SoldierRange(const Game& game, SoldierAnimation animation) {
+    const RangeFields& fields = rangeFields[animation];
+    return {game.*fields.start, game.*fields.end};
+}
+
+void SetSoldierRange(Game& game, SoldierAnimation animation, FrameRange range) {
+    const RangeFields& fields = rangeFields[animation];
+    game.*fields.start = range.start;
+    game.*fields.end = range.end;
+}
+
+SoldierAnimation SoldierAnimationNow(const Game& game) {
+    if (game.playerState == PlayerStateDying) {
+        return SoldierAnimationDeath;
+    }
+    if (game.playerState == PlayerStateHurt) {
+        return SoldierAnimationHurt;
+    }
+    if (game.isAttacking) {
+        return SoldierAnimationAttack;
+    }
+    return game.isWalking ? SoldierAnimationWalk : SoldierAnimationIdle;
 }
 
 }  // namespace game

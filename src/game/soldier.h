@@ -3,6 +3,7 @@
 // measured from the screen's centre; his boxes stand on the ground line.
 #pragma once
 
+#include "game/animation_table.h"
 #include "game/placement.h"
 
 namespace game {
@@ -25,5 +26,13 @@ Bounds SoldierBodyBox(double positionX);
 
 // Where his sword reaches while he swings: beside his centre line, on the side he faces.
 Bounds SoldierSwordBox(double positionX, bool facingLeft);
+
+// Where the soldier's animation ranges live in the Game record, and which of them his state plays.
+// The tags, fallbacks and end-of-range rules are the soldier's rows of the animation table.
+FrameRange SoldierRange(const Game& game, SoldierAnimation animation);
+void SetSoldierRange(Game& game, SoldierAnimation animation, FrameRange range);
+
+// The animation his state plays, by precedence: dying, hurt, attacking, walking, else idle.
+SoldierAnimation SoldierAnimationNow(const Game& game);
 
 }  // namespace game

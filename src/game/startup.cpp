@@ -10,7 +10,6 @@
 #include "game/asset_watch.h"
 #include "game/image_loader.h"
 #include "game/soldier.h"
-#include "game/soldier_animation.h"
 #include "game/sound.h"
 #include "game/spawn_schedule.h"
 #include "game/stoppable_wait.h"

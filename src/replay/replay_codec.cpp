@@ -1,4 +1,5 @@
-// The replay file's bytes: a fixed header, the events, then the input runs to the end of the file.
+// The replay file's bytes: a header (with the identity from version 2 on), the events, then the
+// input runs to the end of the file.
 // A run is its held bits in one byte and its length as an unsigned LEB128 number, so a run of
 // fewer than 128 ticks takes two bytes.
 #include <algorithm>
@@ -20,6 +21,10 @@ class ByteWriter {
     void U8(uint8_t value) { bytes_.push_back(value); }
     void U16(uint16_t value) { little(value, 2); }
     void U32(uint32_t value) { little(value, 4); }
+    void U64(uint64_t value) {
+        U32(static_cast<uint32_t>(value));
+        U32(static_cast<uint32_t>(value >> 32));
+    }
     void Raw(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
     void Length(uint32_t value) {
         while (value >= 0x80) {
@@ -92,6 +97,25 @@ class ByteReader {
     size_t at_ = 0;
 };
 
+// Version 2's rules number, art digest and the tick the art changed in.
+quell::Status readIdentity(ByteReader& reader, Replay& recording) {
+    auto rules = reader.Little(4, "identity");
+    auto digestLow = reader.Little(4, "identity");
+    auto digestHigh = reader.Little(4, "identity");
+    auto artChanged = reader.Little(4, "identity");
+    for (const auto* field : {&rules, &digestLow, &digestHigh, &artChanged}) {
+        if (!*field) {
+            return quell::Fail(field->error());
+        }
+    }
+    recording.identity = Identity{
+        .rules = *rules,
+        .artDigest = static_cast<uint64_t>(*digestHigh) << 32 | *digestLow,
+    };
+    recording.artChangedTick = *artChanged;
+    return {};
+}
+
 quell::Status readHeader(ByteReader& reader, Replay& recording) {
     if (reader.Remaining() < sizeof Magic) {
         return quell::Fail("not a replay (too short)", ErrorNotReplay);
@@ -117,6 +141,14 @@ quell::Status readHeader(ByteReader& reader, Replay& recording) {
         return quell::Fail(versionLength.error());
     }
     auto gameVersion = reader.Text(*versionLength, "game version");
+    if (!gameVersion) {
+        return quell::Fail(gameVersion.error());
+    }
+    if (*version > FormatVersionWithoutIdentity) {
+        if (auto identity = readIdentity(reader, recording); !identity) {
+            return identity;
+        }
+    }
     auto tickCount = reader.Little(4, "tick count");
     auto orcsKilled = reader.Little(4, "result");
     auto endTick = reader.Little(4, "result");
@@ -126,9 +158,6 @@ quell::Status readHeader(ByteReader& reader, Replay& recording) {
             return quell::Fail(field->error());
         }
     }
-    if (!gameVersion) {
-        return quell::Fail(gameVersion.error());
-    }
     if (*ending != static_cast<uint32_t>(Ending::GameOver) &&
         *ending != static_cast<uint32_t>(Ending::Stopped)) {
         return quell::Fail(quell::Format("unknown ending %u", *ending), ErrorDamaged);
@@ -136,6 +165,11 @@ quell::Status readHeader(ByteReader& reader, Replay& recording) {
     if (*endTick != *tickCount) {
         return quell::Fail(quell::Format("the result's tick %u is not the last tick, %u", *endTick,
                                          *tickCount),
+                           ErrorDamaged);
+    }
+    if (recording.artChangedTick > *tickCount) {
+        return quell::Fail(quell::Format("the art changed in tick %u, after the last tick, %u",
+                                         recording.artChangedTick, *tickCount),
                            ErrorDamaged);
     }
     recording.gameVersion = std::move(*gameVersion);
@@ -209,14 +243,24 @@ quell::Status readRuns(ByteReader& reader, Replay& recording) {
 
 }  // namespace
 
+std::string DescribeIdentity(const Identity& identity) {
+    return quell::Format("rules %u with art %016llx", identity.rules,
+                         static_cast<unsigned long long>(identity.artDigest));
+}
+
 std::vector<uint8_t> Encode(const Replay& recording) {
     ByteWriter out;
     out.Raw(std::string_view(Magic, sizeof Magic));
-    out.U16(FormatVersion);
+    out.U16(recording.identity ? FormatVersion : FormatVersionWithoutIdentity);
     const std::string_view version =
         std::string_view(recording.gameVersion).substr(0, longestVersionText);
     out.U8(static_cast<uint8_t>(version.size()));
     out.Raw(version);
+    if (recording.identity) {
+        out.U32(recording.identity->rules);
+        out.U64(recording.identity->artDigest);
+        out.U32(recording.artChangedTick);
+    }
     out.U32(recording.tickCount);
     out.U32(recording.outcome.orcsKilled);
     out.U32(recording.outcome.endTick);

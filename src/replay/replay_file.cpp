@@ -1,6 +1,8 @@
+#include <string_view>
 #include <vector>
 
 #include "common/asset_file.h"
+#include "common/write_file_atomically.h"
 #include "replay/replay_file.h"
 
 namespace replay {
@@ -26,6 +28,12 @@ quell::Result<Replay> ReadReplayFile(const std::string& path) {
                                               recording.error().Kind()));
     }
     return recording;
+}
+
+quell::Status WriteReplayFile(const std::string& path, const Replay& recording) {
+    const auto bytes = Encode(recording);
+    return quell::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace replay

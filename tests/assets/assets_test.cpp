@@ -19,7 +19,7 @@
 #include "aseprite/aseprite.h"
 #include "assets.h"
 #include "background.h"
-#include "game/character_canvas.h"
+#include "game/placed_box.h"
 #include "music.h"
 #include "palette.h"
 #include "synth.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Replay files the game cannot use: --verify says why in one line and exits 2, and --replay logs
 # the reason and exits 2 before any window, each within a timeout: nothing hangs on a FIFO, reads
-# a huge file or trusts a tick count the file cannot hold.
+# a huge file or trusts a tick count the file cannot hold. Recordings of other rules or art, or
+# whose art changed while they were recorded, are refused the same way, naming both sides.
 # Usage: replay_faults.sh GAME ASSETS_DIR GOOD_REPLAY
 set -uo pipefail
 
@@ -23,14 +24,21 @@ patched() {
 : >empty.replay
 head -c -1 "$good" >truncated.replay
 cp assets/background.png picture.replay
-patched newer.replay 4 0200
+patched newer.replay 4 0300
 version_length=$(od -An -tu1 -j6 -N1 "$good" | xargs)
-patched far.replay $((7 + version_length)) ffffff7f
+# the fields after the game version: rules number, art digest, the tick the art changed in, then
+# the tick count (docs/replay-format.md)
+rules_at=$((7 + version_length)) art_at=$((11 + version_length))
+art_changed_at=$((19 + version_length)) ticks_at=$((23 + version_length))
+patched far.replay $ticks_at ffffff7f
 # the result's tick goes with the tick count, so that only the input falls short
-dd if=far.replay of=far.tmp bs=1 count=$((11 + version_length)) status=none
+dd if=far.replay of=far.tmp bs=1 count=$((ticks_at + 4)) status=none
 printf '\x00\x00\x00\x00\xff\xff\xff\x7f' >>far.tmp
-tail -c +$((20 + version_length)) far.replay >>far.tmp
+tail -c +$((ticks_at + 13)) far.replay >>far.tmp
 mv far.tmp far.replay
+patched rules.replay $rules_at ffffffff
+patched art.replay $art_at 0000000000000000
+patched art-changed.replay $art_changed_at 01000000
 mkdir folder.replay
 mkfifo fifo.replay
 truncate -s 1G huge.replay
@@ -39,7 +47,7 @@ cases=(
     "empty.replay|not a replay (too short)"
     "truncated.replay|cut short in the input"
     "picture.replay|not a replay (no replay magic word)"
-    "newer.replay|format version 2 is newer than this game reads (1)"
+    "newer.replay|format version 3 is newer than this game reads (2)"
     "far.replay|the file holds the input of"
     "missing.replay|open missing.replay: No such file or directory"
     "folder.replay|read folder.replay: Is a directory"
@@ -57,6 +65,29 @@ for entry in "${cases[@]}"; do
     timeout 20 "$game" --replay "$file" >/dev/null 2>watch.err || status=$?
     [ "$status" = 2 ] || fail "$file: --replay status $status, not 2"
     [ "$(wc -l <watch.err)" = 1 ] && grep -qF "Cannot watch the replay: " watch.err ||
+        fail "$file: --replay logged: $(cat watch.err)"
+    echo "ok: $file: $line"
+done
+
+# Recorded under other rules or art: one line naming both sides, exit 2, nothing played.
+identity=$(od -An -tx1 -j$art_at -N8 "$good" | tr -d ' \n' | fold -w2 | tac | tr -d '\n')
+rules=$(od -An -tu4 -j$rules_at -N4 "$good" | xargs)
+ours="this game plays rules $rules with art $identity"
+refusals=(
+    "rules.replay|recorded under rules 4294967295 with art $identity, $ours"
+    "art.replay|recorded under rules $rules with art 0000000000000000, $ours"
+    "art-changed.replay|the art changed in tick 1 while it was recorded"
+)
+for entry in "${refusals[@]}"; do
+    IFS='|' read -r file reason <<<"$entry"
+    status=0
+    line=$(timeout 20 "$game" --replay "$file" --verify 2>/dev/null) || status=$?
+    [ "$status" = 2 ] || fail "$file: --verify status $status, not 2 ($line)"
+    [ "$line" = "replay refused: $file: $reason" ] || fail "$file: --verify says \"$line\""
+    status=0
+    timeout 20 "$game" --replay "$file" >/dev/null 2>watch.err || status=$?
+    [ "$status" = 2 ] || fail "$file: --replay status $status, not 2"
+    [ "$(wc -l <watch.err)" = 1 ] && grep -qF "Cannot watch the replay: $file: $reason" watch.err ||
         fail "$file: --replay logged: $(cat watch.err)"
     echo "ok: $file: $line"
 done

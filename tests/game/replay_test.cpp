@@ -241,42 +241,58 @@ replay::Replay finishedGame(uint32_t kills, uint32_t ticks) {
     return recording;
 }
 
-// The best game is kept across games: replaced only by a better one, and a damaged file by any.
-TEST(BestReplay, IsReplacedOnlyWhenBeaten) {
+// The best game is kept across games: the game of the best score, replaced only by a better one;
+// a damaged file by a game of the best score, never by a worse game; a recording of other rules
+// only by a game of more kills.
+TEST(BestReplay, IsTheGameOfTheBestScoreAndIsReplacedOnlyWhenBeaten) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("best_replay_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / game::bestReplayName).string();
     std::filesystem::remove(path);
+    const auto keptKills = [&]() -> int64_t {
+        auto best = replay::ReadReplayFile(path);
+        return best ? static_cast<int64_t>(best->outcome.orcsKilled) : -1;
+    };
 
+    enum Before { AsItIs, Damaged, OfOlderRules };
     struct Step {
+        const char* what;
+        Before before;
         uint32_t kills, ticks;
+        int64_t bestScore;
         bool kept;
+        int64_t keptKillsAfter;  // -1: what is there cannot be read
     };
     const std::vector<Step> games = {
-        {3, 500, true},    // the first game is the best so far
-        {2, 900, false},   // fewer kills
-        {3, 400, false},   // as many kills, a shorter game
-        {3, 600, true},    // as many kills, a longer game
-        {5, 100, true},    // more kills
-        {5, 100, false},   // the very same game does not beat it
+        {"the first game is the best so far", AsItIs, 3, 500, 3, true, 3},
+        {"fewer kills", AsItIs, 2, 900, 3, false, 3},
+        {"as many kills, a shorter game", AsItIs, 3, 400, 3, false, 3},
+        {"as many kills, a longer game", AsItIs, 3, 600, 3, true, 3},
+        {"more kills", AsItIs, 5, 100, 5, true, 5},
+        {"the very same game does not beat it", AsItIs, 5, 100, 5, false, 5},
+        {"a damaged file and a worse game", Damaged, 0, 1, 5, false, -1},
+        {"a damaged file and a game of the best score", Damaged, 5, 50, 5, true, 5},
+        {"older rules, as many kills", OfOlderRules, 5, 900, 5, false, 5},
+        {"older rules, more kills", OfOlderRules, 6, 10, 6, true, 6},
     };
     for (const Step& step : games) {
-        auto kept = game::KeepIfBest(path, finishedGame(step.kills, step.ticks));
-        ASSERT_TRUE(kept) << kept.error().Text();
-        EXPECT_EQ(*kept, step.kept) << step.kills << " kills in " << step.ticks << " ticks";
+        if (step.before == Damaged) {
+            std::ofstream damaged(path, std::ios::binary | std::ios::trunc);
+            damaged << "QBRP";
+        } else if (step.before == OfOlderRules) {
+            replay::Replay older = finishedGame(5, 100);
+            older.identity = replay::Identity{.rules = 0, .artDigest = 1};
+            ASSERT_TRUE(replay::WriteReplayFile(path, older));
+        }
+        auto kept = game::KeepIfBest(path, finishedGame(step.kills, step.ticks), step.bestScore);
+        ASSERT_TRUE(kept) << step.what << ": " << kept.error().Text();
+        EXPECT_EQ(*kept, step.kept) << step.what;
+        EXPECT_EQ(keptKills(), step.keptKillsAfter) << step.what;
     }
     auto best = replay::ReadReplayFile(path);
     ASSERT_TRUE(best) << best.error().Text();
-    EXPECT_EQ(best->outcome, (replay::Outcome{5, 100, replay::Ending::GameOver}));
-
-    {
-        std::ofstream damaged(path, std::ios::binary | std::ios::trunc);
-        damaged << "QBRP";
-    }
-    auto kept = game::KeepIfBest(path, finishedGame(0, 1));
-    ASSERT_TRUE(kept) << kept.error().Text();
-    EXPECT_TRUE(*kept);
+    EXPECT_EQ(best->outcome, (replay::Outcome{6, 10, replay::Ending::GameOver}));
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     std::filesystem::remove_all(folder);
 }

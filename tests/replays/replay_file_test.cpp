@@ -57,6 +57,32 @@ TEST(ReplayFile, RoundTripKeepsEveryTickEventAndTheOutcome) {
     EXPECT_EQ(read->events[0].tick, 9u);
 }
 
+// Format 2 keeps the rules and art a game was played under; a recording without them is written
+// as format 1, as files made before them were, and reads back without them.
+TEST(ReplayFile, TheIdentityRoundTripsAndItsAbsenceIsFormatOne) {
+    Replay recording = sampleRecording();
+    recording.identity = replay::Identity{.rules = 7, .artDigest = 0x5e1c0a9b3f2d4e61};
+    recording.artChangedTick = 812;
+    const auto bytes = replay::Encode(recording);
+    EXPECT_EQ(bytes[4], 2);
+    auto read = replay::Decode(bytes);
+    ASSERT_TRUE(read) << read.error().Text();
+    EXPECT_EQ(read->identity, recording.identity);
+    EXPECT_EQ(read->artChangedTick, 812u);
+    EXPECT_EQ(read->runs, recording.runs);
+    EXPECT_EQ(replay::DescribeIdentity(*read->identity), "rules 7 with art 5e1c0a9b3f2d4e61");
+
+    recording.identity.reset();
+    const auto formatOne = replay::Encode(recording);
+    EXPECT_EQ(formatOne[4], 1);
+    EXPECT_EQ(formatOne.size() + 16, bytes.size());
+    auto readOne = replay::Decode(formatOne);
+    ASSERT_TRUE(readOne) << readOne.error().Text();
+    EXPECT_FALSE(readOne->identity);
+    EXPECT_EQ(readOne->artChangedTick, 0u);
+    EXPECT_EQ(readOne->events, recording.events);
+}
+
 TEST(ReplayFile, AnEmptyGameRoundTrips) {
     Replay empty;
     replay::Finish(empty, 0, replay::Ending::Stopped);
@@ -99,6 +125,19 @@ std::vector<uint8_t> header(uint16_t version, uint32_t ticks, uint32_t kills, ui
     return bytes;
 }
 
+// A version 2 header: the identity (rules 1, art 0) with the art changed in `artChanged`.
+std::vector<uint8_t> headerTwo(uint32_t ticks, uint32_t artChanged) {
+    std::vector<uint8_t> bytes = {'Q', 'B', 'R', 'P', 2, 0, 1, '1', 1, 0, 0, 0};
+    bytes.insert(bytes.end(), 8, 0);
+    for (uint32_t value : {artChanged, ticks, 0u, ticks}) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        }
+    }
+    bytes.push_back(2);
+    return bytes;
+}
+
 std::vector<uint8_t> with(std::vector<uint8_t> bytes, std::vector<uint8_t> more) {
     bytes.insert(bytes.end(), more.begin(), more.end());
     return bytes;
@@ -110,10 +149,14 @@ TEST(ReplayFile, BadBytesAreRefusedWithTheirReason) {
         {"empty", {}, replay::ErrorNotReplay, "not a replay (too short)"},
         {"a PNG", {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a}, replay::ErrorNotReplay,
          "not a replay (no replay magic word)"},
-        {"newer", with(header(2, 0, 0, 0, 2), noEvents), replay::ErrorNewerVersion,
-         "format version 2 is newer than this game reads (1)"},
+        {"newer", with(header(3, 0, 0, 0, 2), noEvents), replay::ErrorNewerVersion,
+         "format version 3 is newer than this game reads (2)"},
+        {"identity cut short", header(2, 0, 0, 0, 2), replay::ErrorDamaged,
+         "cut short in the identity"},
         {"version 0", with(header(0, 0, 0, 0, 2), noEvents), replay::ErrorDamaged,
          "format version 0 does not exist"},
+        {"art changed after the end", with(with(headerTwo(1, 2), noEvents), {0, 1}),
+         replay::ErrorDamaged, "the art changed in tick 2, after the last tick, 1"},
         {"ending", with(header(1, 0, 0, 0, 9), noEvents), replay::ErrorDamaged,
          "unknown ending 9"},
         {"result tick", with(header(1, 1, 0, 0, 2), noEvents), replay::ErrorDamaged,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/character_canvas.h"
+#include "game/placed_box.h"
 
 namespace assetgen {
 namespace {

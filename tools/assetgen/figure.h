@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "game/character_canvas.h"
+#include "game/placed_box.h"
 #include "pixel_map.h"
 
 namespace assetgen {

@@ -4,7 +4,6 @@
 // ground on this grid.
 #pragma once
 
-#include "game/character_canvas.h"
 #include "game/constants.h"
 #include "game/placed_box.h"
 

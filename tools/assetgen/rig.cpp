@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "game/character_canvas.h"
+#include "game/placed_box.h"
 
 namespace assetgen {
 

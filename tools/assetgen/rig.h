@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "figure.h"
-#include "game/character_canvas.h"
+#include "game/placed_box.h"
 #include "pixel_map.h"
 
 namespace assetgen {

@@ -1,9 +1,11 @@
 // Plays a game with no window and no sound, pressing the game's own keys by a script tick by tick,
 // and writes its recording. Run from the folder that holds assets/:
-//   scripted-player fighter|wanderer FILE
+//   scripted-player fighter|wanderer|closer FILE
 // "fighter" turns to the nearest orc and swings when it is in reach, for a long game with many
 // kills; "wanderer" walks to both edges and swings there, pausing on the way by P and playing on
-// by P and by a click, then lets the orcs end the game.
+// by P and by a click, then lets the orcs end the game; "closer" walks right and left and stops
+// the game in its fourth second, as a closed window does. scripts/regenerate-replays makes
+// tests/replays/ with it.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/version.h"
-#include "common/write_file_atomically.h"
 #include "engine/input.h"
 #include "game/game.h"
 #include "game/replay_ticks.h"
@@ -99,19 +99,32 @@ Hands wanderer(const game::Game& game, long tick) {
     return hands;
 }
 
+// Right, a breath, left, then standing until the game stops after closerTicks.
+constexpr long closerTicks = 226;
+Hands closer(const game::Game& /*game*/, long tick) {
+    Hands hands;
+    hands.right = tick >= 16 && tick < 93;
+    hands.left = tick >= 95 && tick < 175;
+    return hands;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fputs("usage: scripted-player fighter|wanderer FILE\n", stderr);
+        std::fputs("usage: scripted-player fighter|wanderer|closer FILE\n", stderr);
         return 2;
     }
     const std::string_view script = argv[1];
     std::function<Hands(const game::Game&, long)> player;
+    long lastTick = -1;  // none: the game plays to its end
     if (script == "fighter") {
         player = fighter;
     } else if (script == "wanderer") {
         player = wanderer;
+    } else if (script == "closer") {
+        player = closer;
+        lastTick = closerTicks;
     } else {
         std::fprintf(stderr, "unknown script: %s\n", argv[1]);
         return 2;
@@ -125,10 +138,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     game::Game& game = **started;
-    game.recording = std::make_unique<replay::Replay>();
-    game.recording->gameVersion = quell::versionText;
+    game::StartRecording(game);
     // Counts every Update, paused or not, so that the script's pauses run in real ticks.
-    for (long tick = 0;; ++tick) {
+    for (long tick = 0; tick != lastTick; ++tick) {
         hold(player(game, tick));
         auto ran = game.Update();
         if (!ran || *ran == engine::Tick::GameOver) {
@@ -136,14 +148,12 @@ int main(int argc, char** argv) {
         }
     }
     game::FinishRecording(game);
-    const auto bytes = replay::Encode(*game.recording);
-    auto written = quell::WriteFileAtomically(
-        argv[2], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    auto written = replay::WriteReplayFile(argv[2], *game.recording);
     if (!written) {
         std::fprintf(stderr, "%s\n", written.error().Text().c_str());
         return 1;
     }
-    std::printf("%s: %s, %zu bytes\n", argv[2],
-                game::DescribeOutcome(game.recording->outcome).c_str(), bytes.size());
+    std::printf("%s: %s, %s\n", argv[2], game::DescribeOutcome(game.recording->outcome).c_str(),
+                replay::DescribeIdentity(*game.recording->identity).c_str());
     return 0;
 }

@@ -8,7 +8,7 @@
 
 #include "check_rules.h"
 #include "common/format.h"
-#include "game/character_canvas.h"
+#include "game/placed_box.h"
 
 namespace spriteinfo {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/character_frame.h"
+#include "game/character_animation.h"
 
 #include <optional>
 #include <span>
