@@ -81,7 +81,7 @@ Answer Scoreboard::BeginGame(int64_t nowMs) {
         return unavailable(begun.error());
     }
     answered();
-    return {201, {{"game", id}, {"rules", rules_.version}, {"art", ""}}};
+    return {201, {{"game", id}, {"rules", rules_.identity.rules}, {"art", ArtText(rules_)}}};
 }
 
 Answer Scoreboard::TakeResult(const SentResult& result, int64_t receivedMs) {

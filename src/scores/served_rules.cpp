@@ -5,22 +5,33 @@
 #include <array>
 #include <memory>
 
-#include "common/version.h"
+#include "common/format.h"
+#include "game/rules_identity.h"
 
 namespace scores {
 
-quell::Result<ServedRules> RulesServed() { return ServedRules{quell::versionText}; }
+quell::Result<ServedRules> RulesServed() {
+    auto identity = game::ThisGameIdentity();
+    if (!identity) {
+        return quell::Fail(identity.error());
+    }
+    return ServedRules{*identity};
+}
+
+std::string ArtText(const ServedRules& rules) {
+    return quell::Format("%016llx", static_cast<unsigned long long>(rules.identity.artDigest));
+}
 
 std::optional<std::string> RefusalOf(const replay::Replay& recording, const ServedRules& rules) {
-    if (recording.gameVersion != rules.version) {
-        return "the replay was recorded by version " + recording.gameVersion +
-               " of the game, this table takes version " + rules.version;
+    if (!recording.identity) {
+        return "the replay names no rules or art (a recording of format 1): this table takes " +
+               replay::DescribeIdentity(rules.identity);
     }
-    return std::nullopt;
+    return game::RefusalOf(recording, rules.identity);
 }
 
 std::string InputDigest(const replay::Replay& recording, const ServedRules& rules) {
-    std::string input = rules.version;
+    std::string input = replay::DescribeIdentity(rules.identity);
     input.push_back('\0');
     for (const auto& run : recording.runs) {
         input.push_back(static_cast<char>(run.held));

@@ -2,11 +2,21 @@
 
 #include "engine/log.h"
 #include "game/replay_verify.h"
+#include "game/rules_identity.h"
+#include "game/startup.h"
 
 namespace scores {
 
 Verification VerifyReplay(const replay::Replay& recorded) {
-    auto played = game::PlayAgain(recorded);
+    auto started = game::StartUp(game::StartSound::Silent);
+    if (!started) {
+        return {false, "the game cannot start here: " + started.error().Text()};
+    }
+    // The art read now, which a deployment may have changed since the server started.
+    if (auto refusal = game::RefusalOf(recorded, game::IdentityInUse(**started))) {
+        return {false, "the replay is of another game: " + *refusal};
+    }
+    auto played = game::PlayAgainIn(**started, recorded);
     if (!played) {
         return {false, "the replay cannot be played: " + played.error().Text()};
     }

@@ -106,7 +106,7 @@ TEST_F(ScoresApi, CheatsAreRefusedWithTheirReason) {
     auto moreKills = *parsed;
     moreKills.outcome.orcsKilled += 3;
     auto otherRules = *parsed;
-    otherRules.gameVersion = "0.0.1";
+    otherRules.identity->rules += 1;
 
     const std::string edit = beginGame(), claim = beginGame(), rules = beginGame();
     const std::string twice = beginGame(), other = beginGame();
@@ -116,14 +116,15 @@ TEST_F(ScoresApi, CheatsAreRefusedWithTheirReason) {
         std::string game;
         std::vector<uint8_t> replay;
         int status;
-        const char* reason;
+        std::string reason;
     };
     const Cheat cheats[] = {
         {"an edited replay", edit, replay::Encode(edited), 422, "first difference at tick"},
         {"sent too soon", beginGame(), RecordedGame({{0, 400}}), 422, "the game lasts 6.7 s"},
         {"a game ID used twice", twice, standingGame(80), 409, "already sent its result"},
         {"another game's ID", other, genuine, 409, "on the table already"},
-        {"a replay of other rules", rules, replay::Encode(otherRules), 422, "0.0.1"},
+        {"a replay of other rules", rules, replay::Encode(otherRules), 422,
+         "recorded under rules " + std::to_string(otherRules.identity->rules)},
         {"kills the replay does not give", claim, replay::Encode(moreKills), 422,
          "first difference"},
         {"an unknown game", std::string(32, 'a'), genuine, 404, "no such game"},

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "common/version.h"
+#include "game/rules_identity.h"
 #include "replay/replay_file.h"
 #include "server_process.h"
 
@@ -52,9 +53,12 @@ size_t count(const std::string& text, const std::string& part) {
 TEST(ScoresDurability, EveryAcknowledgedEntrySurvivesAKillOnce) {
     // Different games, each the soldier stepping away from the orcs and standing: no orc reaches
     // him in this short time, so that the recording is its input alone.
+    const auto identity = game::ThisGameIdentity();
+    ASSERT_TRUE(identity);
     std::vector<std::vector<uint8_t>> replays;
     for (uint32_t i = 0; i < submissions; ++i) {
-        replay::Replay still{.gameVersion = quell::versionText, .tickCount = 31 + i};
+        replay::Replay still{
+            .gameVersion = quell::versionText, .identity = *identity, .tickCount = 31 + i};
         still.outcome = {.orcsKilled = 0, .endTick = still.tickCount};
         still.runs = {{replay::HeldWalkLeft, 1 + i}, {0, 30}};
         replays.push_back(replay::Encode(still));

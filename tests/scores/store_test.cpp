@@ -1,6 +1,6 @@
 // Both homes of the scoreboard keep the same promises: ranks by kills and then by age, one entry a
 // game, one game on the table once, games forgotten when they expire unsent. PostgreSQL is tried
-// when the test cluster's URL is in QUELL_TEST_POSTGRES (tests/scores/postgres_cluster.sh).
+// on the tests' throw-away cluster (postgres_url.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "scores/postgres_store.h"
 #include "scores/sqlite_store.h"
+#include "postgres_url.h"
 #include "server_process.h"
 
 namespace scorestest {
@@ -24,15 +25,16 @@ struct Home {
 };
 
 std::string postgresUrl() {
-    const char* url = std::getenv("QUELL_TEST_POSTGRES");
-    return url == nullptr ? "" : url;
+    std::string ignored;
+    return PostgresUrl(ignored);
 }
 
 class StoreHomes : public ::testing::TestWithParam<Home> {
   protected:
     void SetUp() override {
-        if (std::string(GetParam().name) == "postgres" && postgresUrl().empty()) {
-            GTEST_SKIP() << "no PostgreSQL cluster for the tests (QUELL_TEST_POSTGRES unset)";
+        std::string whyNot;
+        if (std::string(GetParam().name) == "postgres" && PostgresUrl(whyNot).empty()) {
+            GTEST_SKIP() << whyNot;
         }
         store_ = GetParam().open(folder_.Path());
         ASSERT_NE(store_, nullptr);
