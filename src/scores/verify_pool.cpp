@@ -16,7 +16,7 @@ Verification VerifyReplay(const replay::Replay& recorded) {
     if (auto refusal = game::RefusalOf(recorded, game::IdentityInUse(**started))) {
         return {false, "the replay is of another game: " + *refusal};
     }
-    auto played = game::PlayAgainIn(**started, recorded);
+    auto played = game::RerunRecordingIn(**started, recorded);
     if (!played) {
         return {false, "the replay cannot be played: " + played.error().Text()};
     }

@@ -165,7 +165,7 @@ std::vector<uint8_t> RecordedGame(const std::vector<std::pair<uint8_t, uint32_t>
         input.tickCount += ticks;
     }
     const engine::MuteThisThread quiet;
-    auto played = game::PlayAgain(input);
+    auto played = game::RerunRecording(input);
     EXPECT_TRUE(played.has_value());
     return played ? replay::Encode(*played) : std::vector<uint8_t>{};
 }
