@@ -127,14 +127,20 @@ TEST(ControlsTest, EachPressCountsAndAHoldPressesNothing) {
         std::vector<Pressed> presses;
     } cases[] = {
         {"P", {Key::P}, {}, {&game::Controls::pause}},
-        {"Esc", {Key::Escape}, {}, {&game::Controls::pause, &game::Controls::quit}},
+        {"Esc",
+         {Key::Escape},
+         {},
+         {&game::Controls::pause, &game::Controls::quit, &game::Controls::endWatching}},
         {"Start",
          {},
          {ControllerButton::Start},
          {&game::Controls::pause, &game::Controls::playAgain}},
         {"F3", {Key::F3}, {}, {&game::Controls::overlay}},
         {"M", {Key::M}, {}, {&game::Controls::sound}},
-        {"Back", {}, {ControllerButton::Back}, {&game::Controls::sound}},
+        {"Back",
+         {},
+         {ControllerButton::Back},
+         {&game::Controls::sound, &game::Controls::endWatching}},
         {"Space", {Key::Space}, {}, {&game::Controls::playAgain}},
         {"Enter", {Key::Enter}, {}, {&game::Controls::playAgain}},
         {"keypad Enter", {Key::KeypadEnter}, {}, {&game::Controls::playAgain}},
@@ -142,7 +148,8 @@ TEST(ControlsTest, EachPressCountsAndAHoldPressesNothing) {
         {"P and Esc",
          {Key::P, Key::Escape},
          {},
-         {&game::Controls::pause, &game::Controls::pause, &game::Controls::quit}},
+         {&game::Controls::pause, &game::Controls::pause, &game::Controls::quit,
+          &game::Controls::endWatching}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
