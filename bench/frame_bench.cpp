@@ -285,7 +285,7 @@ void presentInWindow(game::Game& game, engine::Image& screen, int frames, bool h
     addOrcs(game, 10);
     resetScene(game);
     screen.Fill({0, 0, 0, 255});
-    game.Draw(screen);
+    game.Draw(screen, {});
     SDL_RendererInfo info{};
     const std::string way = window->renderer == nullptr ? "the window's own pixels"
                             : SDL_GetRendererInfo(window->renderer, &info) == 0 ? info.name
@@ -295,11 +295,11 @@ void presentInWindow(game::Game& game, engine::Image& screen, int frames, bool h
     printTimings(("showing a finished 1536x1024 screen through " + way).c_str(), shown);
     std::unique_ptr<engine::Image> kept;
     const Timings asTheGame =
-        timeInWindow(frames, [&] { mustShow(engine::detail::DrawFrame(game, *window, kept)); });
+        timeInWindow(frames, [&] { mustShow(engine::detail::DrawFrame(game, {}, *window, kept)); });
     printTimings("a whole frame drawn and shown as the game does it", asTheGame);
     const Timings throughCopy = timeInWindow(frames, [&] {
         screen.Fill({0, 0, 0, 255});
-        game.Draw(screen);
+        game.Draw(screen, {});
         mustShow(engine::detail::Present(*window, screen));
     });
     printTimings("the same frame drawn on a screen of its own, then shown", throughCopy);
@@ -366,12 +366,12 @@ int main(int argc, char** argv) {
     const auto wholeFrame = [&] {
         (void)game->Update();
         screen->Fill(black);
-        game->Draw(*screen);
+        game->Draw(*screen, {});
     };
 
     std::printf("drawn on the CPU, 1536x1024, %s each, timed by %s; budget %.1f ms%s%s\n",
-                bench::Counted(frames, "frame").c_str(), bench::ClockName(), frameBudgetMs, overlay ? "; the overlay shown" : "",
-                paused ? "; paused" : "");
+                bench::Counted(frames, "frame").c_str(), bench::ClockName(), frameBudgetMs,
+                overlay ? "; the overlay shown" : "", paused ? "; paused" : "");
     measure(*game, framesPerScene, backgroundOnly);  // warm-up
     std::vector<double> allFloorSamples;
     for (int orcs : crowds) {

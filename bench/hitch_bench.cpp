@@ -105,16 +105,15 @@ int main(int argc, char** argv) {
         (void)game.Update();
         const double updateMs = bench::NowMs() - start;
         screen->Fill({0, 0, 0, 255});
-        game.Draw(*screen);
+        game.Draw(*screen, {});
         updates.push_back({updateMs, tick});
         frames.push_back({bench::NowMs() - start, tick});
         mostOrcs = std::max(mostOrcs, game.orcs.size());
     }
-    std::printf(
-        "%s at the spawn floor, timed by %s: %s killed, at most %s at once\n",
-        bench::Counted(ticks, "tick").c_str(), bench::ClockName(),
-        bench::Counted(game.orcsKilled, "orc").c_str(),
-        bench::Counted(static_cast<long long>(mostOrcs), "orc").c_str());
+    std::printf("%s at the spawn floor, timed by %s: %s killed, at most %s at once\n",
+                bench::Counted(ticks, "tick").c_str(), bench::ClockName(),
+                bench::Counted(game.orcsKilled, "orc").c_str(),
+                bench::Counted(static_cast<long long>(mostOrcs), "orc").c_str());
     report("Update", updates);
     report("Update+Draw", frames);
 

@@ -1,10 +1,12 @@
 # Installing the game the way Debian lays out its games: the program in a private folder, the
-# data in PREFIX/share/games, a launcher in PREFIX/games that starts the program in its data folder
-# (the game reads assets/ from where it starts, everywhere), and the desktop's menu entry, icons,
+# data in PREFIX/share/games, a link named assets beside the program to that data (the game reads
+# its art and sound from beside its program, so nothing needs to change folder), a launcher in
+# PREFIX/games that starts the program for a player, and the desktop's menu entry, icons,
 # software-centre description and manual page. Also the settings CPack's DEB generator packs
-# them with (scripts/release). The prefix may be chosen when configuring or when installing
-# (cmake --install --prefix), and DESTDIR may stage it anywhere: the launcher finds the program and
-# the data from where it lies, and the menu entry names the launcher at the install's prefix.
+# them with (scripts/release), and the Linux tarball's launcher. The prefix may be chosen when
+# configuring or when installing (cmake --install --prefix), and DESTDIR may stage it anywhere: the
+# launcher and the link find the program and the data from where they lie, and the menu entry
+# names the launcher at the install's prefix.
 include(GNUInstallDirs)
 
 set(QUELL_INSTALL_PROGRAM_DIR "lib/games/quellbrook")
@@ -20,10 +22,17 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets DESTINATION ${QUELL_INSTALL_DATA_
 # The three folders lie under the same prefix, so the way from one to another holds for any prefix.
 file(RELATIVE_PATH QUELL_PROGRAM_FROM_LAUNCHER /prefix/${QUELL_INSTALL_LAUNCHER_DIR}
     /prefix/${QUELL_INSTALL_PROGRAM_DIR})
-file(RELATIVE_PATH QUELL_DATA_FROM_LAUNCHER /prefix/${QUELL_INSTALL_LAUNCHER_DIR}
-    /prefix/${QUELL_INSTALL_DATA_DIR})
 configure_file(${linux_dir}/launcher.sh.in ${staged_dir}/quellbrook @ONLY)
 install(PROGRAMS ${staged_dir}/quellbrook DESTINATION ${QUELL_INSTALL_LAUNCHER_DIR})
+file(RELATIVE_PATH data_from_program /prefix/${QUELL_INSTALL_PROGRAM_DIR}
+    /prefix/${QUELL_INSTALL_DATA_DIR})
+file(MAKE_DIRECTORY ${staged_dir}/program)
+file(CREATE_LINK ${data_from_program}/assets ${staged_dir}/program/assets SYMBOLIC)
+install(FILES ${staged_dir}/program/assets DESTINATION ${QUELL_INSTALL_PROGRAM_DIR})
+
+# The tarball's launcher at the top of its folder, the program in bin/ (scripts/lib/tarball.sh).
+set(QUELL_PROGRAM_FROM_LAUNCHER bin)
+configure_file(${linux_dir}/launcher.sh.in ${staged_dir}/tarball/quellbrook @ONLY)
 
 # The menu entry's Exec is the launcher at the prefix the install is made for, known only then.
 set(QUELL_LAUNCHER_NAME ${QUELL_INSTALL_LAUNCHER_DIR}/quellbrook)

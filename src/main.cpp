@@ -15,10 +15,13 @@
 #include "engine/game_loop.h"
 #include "engine/log.h"
 #include "engine/process_exit.h"
+#include "engine/program_folder.h"
 #include "engine/stop_request.h"
 #include "engine/user_folder.h"
 #include "game/asset_watch.h"
 #include "game/command_line.h"
+#include "game/data_folder.h"
+#include "game/recording_file.h"
 #include "game/replay_ticks.h"
 #include "game/replay_verify.h"
 #include "game/rules_identity.h"
@@ -28,29 +31,11 @@
 
 namespace {
 
-// Writes the game's recording, when it is recorded, to `path`; false, after a line, when it cannot.
-bool saveRecording(game::Game& game, const std::string& path) {
-    if (!game.recording) {
-        return true;
-    }
-    game::FinishRecording(game);
-    if (path.empty()) {
-        return true;  // --play-again records for best.replay alone
-    }
-    const auto written = replay::WriteReplayFile(path, *game.recording);
-    if (!written) {
-        engine::Log("Failed to save the recording: %s", written.error().Text().c_str());
-        return false;
-    }
-    return true;
-}
-
 // The game once it has started; endRun writes its recording and closes its sound files.
 game::Game* startedGame = nullptr;
-// Where --record writes the game's recording; empty when it is not asked for.
-std::string recordPath;
 // The status of a run that ends without a failure: 0, a verification's verdict, 2 for a recording
-// that cannot be watched; endRun makes it 1 when the game's recording cannot be written.
+// that cannot be watched or a file --record may not write; endRun makes it 1 when the game's
+// recording could not be written where --record asked.
 int endStatus = 0;
 
 // The one end of every run, whatever ended it. The game's recording, when it is recorded, is
@@ -60,8 +45,11 @@ int endStatus = 0;
 // in the loop logs its line and exits 1; a closed window closes the sound files and returns
 // endStatus for main to return, which destroys the rest.
 int endRun(const quell::Result<engine::RunEnd>& end) {
-    if (startedGame != nullptr && !saveRecording(*startedGame, recordPath)) {
-        endStatus = 1;
+    if (startedGame != nullptr) {
+        game::SaveRecording(*startedGame);
+        if (startedGame->recordTo.failed) {
+            endStatus = 1;
+        }
     }
     if (end && *end == engine::RunEnd::GameOver) {
         engine::ExitProcess(endStatus);
@@ -99,6 +87,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    game::FindDataFolder(engine::ProgramFolder());
     if (options->verifyReplay) {
         const auto verdict = game::VerifyReplayFile(options->replayPath);
         std::printf("%s\n", verdict.line.c_str());
@@ -110,9 +99,9 @@ int main(int argc, char** argv) {
     if (!options->replayPath.empty()) {
         auto recording = replay::ReadReplayFile(options->replayPath);
         if (!recording) {
+            // Before any window or game: nothing to close or to write.
             engine::Log("Cannot watch the replay: %s", recording.error().Text().c_str());
-            endStatus = game::verifyUnusableFile;
-            return endRun(engine::RunEnd::WindowClosed);  // before any window or game
+            return game::verifyUnusableFile;
         }
         // Art that cannot be read is start-up's to report, as for any game.
         auto ours = game::ThisGameIdentity();
@@ -125,14 +114,25 @@ int main(int argc, char** argv) {
         }
         watched = std::move(*recording);
     }
-    recordPath = options->recordPath;
+    if (!options->recordPath.empty()) {
+        if (auto usable = game::CheckRecordingFile(options->recordPath); !usable) {
+            engine::Log("Cannot record to %s: %s", options->recordPath.c_str(),
+                        usable.error().Text().c_str());
+            endStatus = game::usageExitStatus;
+            return endRun(engine::RunEnd::WindowClosed);  // before any window or game
+        }
+    }
 
     engine::CatchStopSignals();
 #ifdef SIGXFSZ
     // A file size limit fails a settings write, which keeps the old file, rather than the game.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    engine::DetachOwnConsole();
+    // Started by a double-click, with no console of the player's: a player's game, as the
+    // launchers ask for one with --play-again.
+    if (engine::DetachOwnConsole() && !watched) {
+        options->playAgain = true;
+    }
     engine::SetWindowSize(game::screenWidth, game::screenHeight);
     engine::SetWindowTitle(game::windowTitle);
     auto settings = game::OpenSettings(engine::UserFolder());
@@ -154,10 +154,14 @@ int main(int argc, char** argv) {
     game.settings = std::move(settings);
     game.playAgain = options->playAgain;
     game.watchSpeed = options->replaySpeed;
+    if (options->playAgain && !watched) {
+        game::ShowFirstScreen(game);  // a player starts the first game when ready
+    }
     if (watched) {
         game.watchedReplay = std::make_unique<game::WatchedReplay>(std::move(*watched));
     }
-    if (!recordPath.empty() || options->playAgain) {
+    game.recordTo.path = options->recordPath;
+    if (!options->recordPath.empty() || options->playAgain) {
         game::StartRecording(game);
     }
     startedGame = &game;

@@ -27,10 +27,11 @@ find_game_window() {
 }
 
 # wait_for_first_frame PROBE WINDOW_X WINDOW_Y TIMEOUT_MS: waits for the first drawn frame of the
-# window at that place, which shows the health bar's full green (300x20 at 618,964 in the window);
-# prints the time it showed (ns since the epoch). Returns 1 when none showed in time.
+# window at that place, which shows the health bar's full green (300x20 at 618,964 in the window),
+# or that green under the veil of a player's first screen (--play-again); prints the time it
+# showed (ns since the epoch). Returns 1 when none showed in time.
 wait_for_first_frame() {
-    "$1" wait-pixel $(($2 + 620)) $(($3 + 970)) 00ff00 "$4"
+    "$1" wait-pixel $(($2 + 620)) $(($3 + 970)) 00ff00/005f00 "$4"
 }
 
 # window_part SCREENSHOT OUT [X Y]: the game window's part of a screenshot of the whole screen, the

@@ -130,4 +130,15 @@ Status WriteFileAtomically(const std::string& path, std::string_view contents) {
     return written;
 }
 
+Status CheckCanWriteAtomically(const std::string& path) {
+    std::string temporary = path;
+    const int fd = openTemporary(temporary);
+    if (fd < 0) {
+        return tl::unexpected(systemFailure("create", temporary, errno));
+    }
+    closeFile(fd);
+    removeFile(temporary);
+    return {};
+}
+
 }  // namespace quell

@@ -16,4 +16,9 @@ namespace quell {
 // untouched then and the temporary file removed.
 Status WriteFileAtomically(const std::string& path, std::string_view contents);
 
+// Whether WriteFileAtomically could begin at `path`: makes its temporary file and removes it again,
+// and fails as that step would ("create PATH.XXXXXX: Permission denied"). Says nothing of the
+// room left on the disk.
+Status CheckCanWriteAtomically(const std::string& path);
+
 }  // namespace quell

@@ -7,10 +7,13 @@ namespace engine {
 
 #ifdef _WIN32
 // Frees the console when it belongs to this process alone; a console the player started the game
-// from is shared with their shell, and keeps showing the log. Call first thing in main.
-void DetachOwnConsole();
+// from is shared with their shell, and keeps showing the log. Call first thing in main. True when
+// it freed one: the game was started from the desktop (a double-click, a shortcut), not typed.
+bool DetachOwnConsole();
 #else
-inline void DetachOwnConsole() {}
+inline bool DetachOwnConsole() {
+    return false;
+}
 #endif
 
 }  // namespace engine

@@ -9,13 +9,15 @@
 
 namespace engine {
 
-void DetachOwnConsole() {
+bool DetachOwnConsole() {
     // Room for two is enough to tell "ours alone" (1) from "shared with a shell" (2 or more);
     // 0 means there is no console at all.
     DWORD processes[2];
     if (GetConsoleProcessList(processes, 2) == 1) {
         FreeConsole();
+        return true;
     }
+    return false;
 }
 
 }  // namespace engine

@@ -6,6 +6,12 @@
 namespace engine::detail {
 
 void FillRect(Picture& target, PixelRect rect, Color color) {
+    if (target.Records()) {
+        target.Record({'R', static_cast<uint64_t>(rect.x0), static_cast<uint64_t>(rect.y0),
+                       static_cast<uint64_t>(rect.x1), static_cast<uint64_t>(rect.y1),
+                       Pack(color)});
+        return;
+    }
     const int x0 = static_cast<int>(std::max(rect.x0, 0LL));
     const int y0 = static_cast<int>(std::max(rect.y0, 0LL));
     const int x1 = static_cast<int>(std::min(rect.x1, static_cast<long long>(target.Width())));

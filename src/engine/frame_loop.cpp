@@ -1,6 +1,7 @@
 // One pass of the run loop: events, then as many fixed ticks as real time asks for, then one drawn
 // and shown frame, or none where nothing new would be seen. The events also switch fullscreen, plug
-// game controllers in and out, note the player's presses and tell the game of the window's focus;
+// game controllers in and out, fit the window to a display it was moved to, note the player's
+// presses and tell the game of the window's focus;
 // after them what the keyboard, the pointer and the controllers hold is read once for the frame's
 // ticks.
 #include "engine/frame_loop.h"
@@ -18,6 +19,9 @@
 namespace engine::detail {
 namespace {
 
+// Every frame shown, for FramesShown.
+uint64_t framesShown = 0;
+
 // What the frame's events leave for the loop to do.
 struct FrameEvents {
     bool closing = false;
@@ -31,8 +35,7 @@ uint64_t timedFullscreenSwitch(Playable& game, SDL_Window* window) {
     const uint64_t start = SDL_GetPerformanceCounter();
     const bool fullscreen = SwitchFullscreen(window);
     const uint64_t spent = SDL_GetPerformanceCounter() - start;
-    game.WindowChanged(fullscreen ? WindowChange::EnteredFullscreen
-                                  : WindowChange::LeftFullscreen);
+    game.WindowChanged(fullscreen ? WindowChange::EnteredFullscreen : WindowChange::LeftFullscreen);
     return spent;
 }
 
@@ -97,6 +100,9 @@ void handleEvent(const SDL_Event& event, Playable& game, Window& window, InputDe
         if (const auto change = windowChange(event.window)) {
             game.WindowChanged(*change);
         }
+        if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+            FitFrameToDisplay(window.window);
+        }
     }
     frame.pictureLost = frame.pictureLost || losesPicture(event);
     frame.resized = frame.resized || resizes(event);
@@ -130,28 +136,50 @@ bool unseen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
+// A still picture is drawn again only when what the game draws changed since the picture on show
+// (its digest differs), or the window needs it. True when it was shown.
+quell::Result<bool> showStillFrame(FrameLoop& loop) {
+    const uint64_t digest = DigestOfFrame(loop.game, loop.meter.Rates(), loop.window);
+    if (digest == loop.stillOnShow && loop.framesToSettle == 0) {
+        return false;
+    }
+    if (auto shown = DrawFrame(loop.game, loop.meter.Rates(), loop.window, loop.screen); !shown) {
+        return quell::Fail(shown.error());
+    }
+    loop.stillOnShow = digest;
+    return true;
+}
+
 // Draws and shows the frame, unless nothing new would be seen: the window is minimised or hidden,
-// or the game's still picture is on show as it was drawn and the window has settled. Either way the
-// loop may rest.
+// or the game's still picture would draw as the one on show and the window has settled. Either
+// way the loop may rest.
 quell::Status showFrame(FrameLoop& loop, uint64_t frameStart, int ticksMovingOn) {
-    const std::optional<uint64_t> still = loop.game.StillPicture();
-    const bool hidden = unseen(loop.window.window);
-    loop.resting = hidden || (still && still == loop.stillOnShow && loop.framesToSettle == 0);
-    if (loop.resting) {
-        if (hidden) {
-            loop.stillOnShow.reset();
+    bool shown = false;
+    if (unseen(loop.window.window)) {
+        loop.stillOnShow.reset();
+    } else if (loop.game.PictureStandsStill()) {
+        auto still = showStillFrame(loop);
+        if (!still) {
+            return quell::Fail(still.error());
         }
+        shown = *still;
+    } else {
+        if (auto drawn = DrawFrame(loop.game, loop.meter.Rates(), loop.window, loop.screen);
+            !drawn) {
+            return drawn;
+        }
+        loop.stillOnShow.reset();
+        shown = true;
+    }
+    loop.resting = !shown;
+    if (loop.resting) {
         // The frame rates on show stay as they were, and the count starts afresh after the rest.
         loop.meter.Hold();
         return {};
     }
-    if (auto shown = DrawFrame(loop.game, loop.window, loop.screen); !shown) {
-        return shown;
-    }
-    loop.stillOnShow = still;
+    ++framesShown;
     loop.framesToSettle = std::max(loop.framesToSettle - 1, 0);
     loop.meter.FrameDone(frameStart, SDL_GetPerformanceCounter(), ticksMovingOn);
-    PublishFrameRates(loop.meter.Rates());
     return {};
 }
 
@@ -219,3 +247,11 @@ quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop) {
 }
 
 }  // namespace engine::detail
+
+namespace engine {
+
+uint64_t FramesShown() {
+    return detail::framesShown;
+}
+
+}  // namespace engine

@@ -31,8 +31,8 @@ struct FrameLoop {
     FrameMeter meter;
     std::unique_ptr<Image> screen;
     uint64_t lastCounted;  // the performance counter when ticks were last counted
-    // The still picture on show (the game's number for it), nothing when the picture on show
-    // may be out of date: the game was moving, or the window was hidden or uncovered since.
+    // The digest of the still picture on show, nothing when the picture on show may be out of
+    // date: the game was moving, or the window was hidden or uncovered since.
     std::optional<uint64_t> stillOnShow;
     // Frames still to be drawn since the window's size changed, still picture or not: some drivers
     // (Mesa's on X11) show a window's new size only from the frame after the first one drawn at it.
@@ -57,8 +57,8 @@ inline constexpr double RestSeconds =
 
 // The frame's events, the ticks real time asks for since the last frame, and one drawn and
 // presented screen; no screen while the window is minimised or hidden, or while the game's still
-// picture is on show as it was drawn. The end of the run once the window is being closed or a tick
-// ended the game; nothing more is drawn then.
+// picture would draw as the one on show. The end of the run once the window is being closed or a
+// tick ended the game; nothing more is drawn then.
 quell::Result<std::optional<RunEnd>> RunFrame(FrameLoop& loop);
 
 // Runs frames until the window is closed or the game is over (which of the two), or until a tick

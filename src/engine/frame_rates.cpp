@@ -3,23 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
-namespace {
-
-// Written by the run loop between frames and read by the game's Draw, on the same thread.
-FrameRates published;
-
-}  // namespace
-
-FrameRates RecentFrameRates() {
-    return published;
-}
-
-namespace detail {
-
-void PublishFrameRates(const FrameRates& rates) {
-    published = rates;
-}
+namespace engine::detail {
 
 FrameMeter::FrameMeter(uint64_t countsPerSecond)
     : countsPerSecond_(std::max(countsPerSecond, uint64_t{1})) {}
@@ -57,5 +41,4 @@ void FrameMeter::Hold() {
     ticks_ = 0;
 }
 
-}  // namespace detail
-}  // namespace engine
+}  // namespace engine::detail

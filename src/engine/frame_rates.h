@@ -1,28 +1,23 @@
 // How the run loop keeps up, for the game's look inside: measured by the loop with the wall clock,
 // so that the game's ticks need none. Each figure covers the last whole second of frames. The
-// loop feeds the meter each frame's counter readings and publishes what it makes of them for the
-// game to read. No SDL here.
+// loop feeds the meter each frame's counter readings and hands what it makes of them to the
+// game's Draw. No SDL here.
 #pragma once
 
 #include <cstdint>
 
 namespace engine {
 
+// All zero until the loop has run for a second, and in headless runs.
 struct FrameRates {
     double frameMilliseconds = 0;  // a frame's own work, events to present, on average
     int ticksPerSecond = 0;        // ticks in which the game moved on: a paused game has none
     int framesPerSecond = 0;
 };
 
-// All zero until the loop has run for a second, and in headless runs.
-FrameRates RecentFrameRates();
-
 }  // namespace engine
 
 namespace engine::detail {
-
-// What RecentFrameRates returns from now on.
-void PublishFrameRates(const FrameRates& rates);
 
 // Counts frames and ticks and sums the frames' own time, from the high-resolution counter's
 // readings, and turns them into rates once a second has gone by.

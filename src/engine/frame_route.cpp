@@ -1,6 +1,7 @@
 // The ways a frame reaches the screen, each one small function, and the choice among them.
 // Every way shows the same pixels: the logical screen, letterboxed with black bars, scaled with
-// nearest-neighbour sampling.
+// nearest-neighbour sampling where the window shows it at its own size or larger, drawn at the
+// window's own pixels where the window is smaller (ScreenPictureSize).
 #include "engine/frame_route.h"
 
 #include <SDL.h>
@@ -38,6 +39,24 @@ Size logicalSize(Playable& game, SDL_Window* window) {
     return {std::clamp(width, 1, LargestScreenSide), std::clamp(height, 1, LargestScreenSide)};
 }
 
+// The pixels the frame is shown on: the renderer's output, or the window's own pixels.
+Size drawableSize(Window& window, const WindowAbilities& can) {
+    Size size;
+    if (can.renderer) {
+        SDL_GetRendererOutputSize(window.renderer, &size.width, &size.height);
+    } else if (can.pixels) {
+        size = can.pixelsSize;
+    } else {
+        SDL_GetWindowSizeInPixels(window.window, &size.width, &size.height);
+    }
+    return size;
+}
+
+// The screen the game draws on, measured as the game lays it out, held in `picture`.
+std::unique_ptr<Image> screenIn(Size logical, std::unique_ptr<Picture> picture) {
+    return std::make_unique<Image>(std::move(picture), logical.width, logical.height);
+}
+
 bool minimised(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
 }
@@ -50,18 +69,19 @@ SDL_Surface* lockedWindowPixels(Window& window) {
 }
 
 // Draws the frame straight into the window's own pixels and shows them.
-quell::Status drawIntoWindowPixels(Playable& game, Window& window, Size size) {
+quell::Status drawIntoWindowPixels(Playable& game, const FrameRates& rates, Window& window,
+                                   Size logical, Size size) {
     SDL_Surface* surface = lockedWindowPixels(window);
     if (surface == nullptr) {
         return showFailed();
     }
     {
         const PixelView view{static_cast<uint8_t*>(surface->pixels), size.width, size.height};
-        Image inWindow(std::make_unique<Picture>(view));
-        inWindow.Fill(screenClearColor);
-        game.Draw(inWindow);
+        const auto inWindow = screenIn(logical, std::make_unique<Picture>(view));
+        inWindow->Fill(screenClearColor);
+        game.Draw(*inWindow, rates);
         // The clear colour, where nothing was drawn.
-        ImageAccess::PictureOf(inWindow).DrawTarget();
+        ImageAccess::PictureOf(*inWindow).DrawTarget();
     }
     SDL_UnlockSurface(surface);
     return updateWindowSurface(window);
@@ -207,22 +227,46 @@ FrameRoute ChooseFrameRoute(Window& window, Size screen) {
     return ChooseFrameRoute(AbilitiesOf(window), screen);
 }
 
-quell::Status DrawFrame(Playable& game, Window& window, std::unique_ptr<Image>& screen) {
-    const Size size = logicalSize(game, window.window);
-    const FrameRoute route = ChooseFrameRoute(window, size);
-    if (route == FrameRoute::WindowPixels) {
-        return drawIntoWindowPixels(game, window, size);
-    }
-    if (!screen || screen->Width() != size.width || screen->Height() != size.height) {
-        screen = Image::Blank(size.width, size.height);
+namespace {
+
+// The logical screen of the game's size held in a picture of `pixels`, made again when either
+// changes, cleared.
+Image& clearedScreen(Size logical, Size pixels, std::unique_ptr<Image>& screen) {
+    if (!screen || Size{screen->Width(), screen->Height()} != logical ||
+        Size{ImageAccess::PictureOf(*screen).Width(), ImageAccess::PictureOf(*screen).Height()} !=
+            pixels) {
+        screen = screenIn(logical, std::make_unique<Picture>(pixels.width, pixels.height));
     }
     screen->Fill(screenClearColor);
-    game.Draw(*screen);
+    return *screen;
+}
+
+}  // namespace
+
+quell::Status DrawFrame(Playable& game, const FrameRates& rates, Window& window,
+                        std::unique_ptr<Image>& screen) {
+    const Size logical = logicalSize(game, window.window);
+    const WindowAbilities can = AbilitiesOf(window);
+    const Size size = ScreenPictureSize(logical, drawableSize(window, can));
+    const FrameRoute route = ChooseFrameRoute(can, size);
+    if (route == FrameRoute::WindowPixels) {
+        return drawIntoWindowPixels(game, rates, window, logical, size);
+    }
+    game.Draw(clearedScreen(logical, size, screen), rates);
     return showScreen(window, route, *screen);
 }
 
+uint64_t DigestOfFrame(Playable& game, const FrameRates& rates, Window& window) {
+    const Size size = logicalSize(game, window.window);
+    Image recorder(std::make_unique<Picture>(Picture::Recording{size.width, size.height}));
+    recorder.Fill(screenClearColor);
+    game.Draw(recorder, rates);
+    return ImageAccess::PictureOf(recorder).Digest();
+}
+
 quell::Status Present(Window& window, Image& screen) {
-    return showScreen(window, ChooseFrameRoute(window, {screen.Width(), screen.Height()}), screen);
+    const Picture& pixels = ImageAccess::PictureOf(screen);
+    return showScreen(window, ChooseFrameRoute(window, {pixels.Width(), pixels.Height()}), screen);
 }
 
 }  // namespace engine::detail

@@ -1,13 +1,14 @@
-// The window and the run loop: Update at a fixed 60 ticks per second, Draw once per displayed
-// frame, Layout for the logical screen size, which is scaled into the window with letterboxing.
+// The window and the run loop: Update at a fixed 60 ticks per second, Draw for each frame the loop
+// shows (none while the window is minimised or hidden, nor while a still picture stays as it is),
+// Layout for the logical screen size, which is scaled into the window with letterboxing.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "common/error.h"
+#include "engine/frame_rates.h"
 #include "engine/image.h"
 
 namespace engine {
@@ -40,15 +41,18 @@ class Playable {
   public:
     virtual ~Playable() = default;
     virtual quell::Result<Tick> Update() = 0;
-    virtual void Draw(Image& screen) = 0;
+    // Draws the game's picture on the logical screen; `rates` are how the loop keeps up, for a game
+    // that shows them.
+    virtual void Draw(Image& screen, const FrameRates& rates) = 0;
     virtual std::pair<int, int> Layout(int outsideWidth, int outsideHeight) = 0;
     // Told as the frame's events come, before its ticks; a game that does not care ignores it.
     virtual void WindowChanged(WindowChange /*change*/) {}
-    // While the game's picture stands still (paused, say), a number that changes whenever
-    // something the picture shows changes; nothing while the picture moves from frame to frame.
-    // The loop draws a still picture once, and again only when this number or the window
-    // changes; in between it shows nothing new and sleeps until an event or a tick is due.
-    virtual std::optional<uint64_t> StillPicture() const { return std::nullopt; }
+    // Whether the game's picture stands still (paused, say), rather than moving from frame to
+    // frame. The loop then has Draw record each frame on a screen that keeps only a digest of the
+    // drawing calls, and draws and shows the frame only when that differs from the picture on
+    // show, or the window needs it; in between it shows nothing new and sleeps until an event or a
+    // tick is due. Whatever the game draws counts: nothing need tell the loop that it changed.
+    virtual bool PictureStandsStill() const { return false; }
 };
 
 void SetWindowSize(int width, int height);
@@ -66,5 +70,8 @@ using RunEnding = int (*)(const quell::Result<RunEnd>& end);
 // process ends with the status it returns; without one, a failure's line is logged and the status
 // is 1, the game's end 0.
 quell::Result<RunEnd> RunGame(Playable& game, RunEnding ending = nullptr);
+
+// How many frames the run loops of this process have shown, for tests that count them.
+uint64_t FramesShown();
 
 }  // namespace engine

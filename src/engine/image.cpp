@@ -43,6 +43,22 @@ PixelArea clipped(PixelArea area, int width, int height) {
     return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
+// The transform that takes the source's picture to the target's, for one that takes the source
+// image to the target image: each image's resolution applied on its side. At the native resolution
+// of both it is the transform itself, bit for bit.
+GeoM betweenPictures(const GeoM& m, detail::Resolution source, detail::Resolution target) {
+    return {target.x * m.a / source.x, target.x * m.b / source.y, target.y * m.c / source.x,
+            target.y * m.d / source.y, target.x * m.tx,           target.y * m.ty};
+}
+
+void drawPicture(Picture& target, const Picture& source, const GeoM& m) {
+    if (m.b == 0 && m.c == 0) {
+        detail::DrawScaled(target, source, m);
+    } else {
+        detail::DrawTransformed(target, source, m);
+    }
+}
+
 // The bytes of a picture of that size (no side below 1, as for every image).
 size_t pictureBytes(int width, int height) {
     return static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) *
@@ -84,34 +100,50 @@ std::unique_ptr<Image> Image::Blank(int width, int height) {
     return std::make_unique<Image>(std::make_unique<Picture>(width, height));
 }
 
-Image::Image(std::unique_ptr<Picture> picture) : picture_(std::move(picture)) {}
+Image::Image(std::unique_ptr<Picture> picture)
+    : picture_(std::move(picture)), width_(picture_->Width()), height_(picture_->Height()) {}
+Image::Image(std::unique_ptr<Picture> picture, int width, int height)
+    : picture_(std::move(picture)), width_(std::max(width, 1)), height_(std::max(height, 1)) {}
 Image::~Image() = default;
 
 int Image::Width() const {
-    return picture_->Width();
+    return width_;
 }
 int Image::Height() const {
-    return picture_->Height();
+    return height_;
 }
 
 void Image::Fill(Color color) {
+    if (picture_->Records()) {
+        picture_->Record({'F', detail::Pack(color)});
+        return;
+    }
     picture_->Fill(color);
 }
 
 void Image::DrawImage(const Image& source, const GeoM& transform) {
-    if (&source == this) {
-        const auto snapshot = FromPicture(Width(), Height(), ReadPixels());
-        DrawImage(*snapshot, transform);
+    if (picture_->Records()) {
+        picture_->Record(
+            {'D', ImageAccess::PictureOf(source).Digest(), std::bit_cast<uint64_t>(transform.a),
+             std::bit_cast<uint64_t>(transform.b), std::bit_cast<uint64_t>(transform.c),
+             std::bit_cast<uint64_t>(transform.d), std::bit_cast<uint64_t>(transform.tx),
+             std::bit_cast<uint64_t>(transform.ty)});
         return;
     }
-    if (transform.b == 0 && transform.c == 0) {
-        detail::DrawScaled(*picture_, ImageAccess::PictureOf(source), transform);
+    const GeoM m = betweenPictures(transform, ImageAccess::ResolutionOf(source),
+                                   ImageAccess::ResolutionOf(*this));
+    if (&source == this) {
+        const auto snapshot = FromPicture(picture_->Width(), picture_->Height(), ReadPixels());
+        drawPicture(*picture_, ImageAccess::PictureOf(*snapshot), m);
     } else {
-        detail::DrawTransformed(*picture_, ImageAccess::PictureOf(source), transform);
+        drawPicture(*picture_, ImageAccess::PictureOf(source), m);
     }
 }
 
 bool Image::Repaint(const Painter& paint) {
+    if (!ImageAccess::ResolutionOf(*this).Native()) {
+        return false;  // the painter's bytes would not be the image's width x height
+    }
     Picture& self = *picture_;
     const PixelArea previous = self.Repainted();
     uint8_t* pixels = self.DrawTarget();

@@ -2,9 +2,10 @@
 // through an affine transform with nearest-neighbour sampling and source-over blending. Pictures
 // hold straight (not premultiplied) alpha and are blended as such. Coordinates: origin top left,
 // y down, in logical pixels. The screen handed to Draw is an Image too (drawing, where it can,
-// straight into the window's own pixels). Blending onto an opaque image (the screen) is exact;
-// onto a transparent one it leaves colour already weighed by alpha, so layers meant to be drawn
-// again should be filled opaque first.
+// straight into the window's own pixels); where the window shows it smaller than its logical size,
+// its picture is at the window's own resolution and every draw on it lands there directly.
+// Blending onto an opaque image (the screen) is exact; onto a transparent one it leaves colour
+// already weighed by alpha, so layers meant to be drawn again should be filled opaque first.
 #pragma once
 
 #include <cstdint>
@@ -64,21 +65,27 @@ class Image {
     // last repaint wrote, or the whole image when something else wrote it last), must clear or
     // overwrite that area, writes R, G, B, A bytes (straight alpha) and returns the area it
     // wrote. Nothing is allocated after the first repaint. When `paint` gives no area, the bytes
-    // must be as it found them, and the image shows what it showed. False when it gave none, or
-    // when there is no memory for the pixels.
+    // must be as it found them, and the image shows what it showed. False when it gave none, when
+    // there is no memory for the pixels, or for an image held at another resolution (a screen).
     using Painter =
         std::function<std::optional<PixelArea>(std::span<uint8_t> rgba, PixelArea previous)>;
     bool Repaint(const Painter& paint);
 
-    // The current pixels as R, G, B, A bytes, rows from the top (for tests and screenshots).
+    // The current pixels as R, G, B, A bytes, rows from the top (for tests and screenshots): those
+    // of its picture, whose size is the image's own unless it is held at another resolution.
     std::vector<uint8_t> ReadPixels() const;
 
-    // An image of the engine's own making (picture.h).
+    // An image of the engine's own making (picture.h), as large as its picture.
     explicit Image(std::unique_ptr<detail::Picture> picture);
+    // One measured as width x height whose picture holds it at another resolution (the screen of
+    // a small window, at the window's own pixels): it is drawn on in its own measure, and every
+    // draw lands in the picture scaled.
+    Image(std::unique_ptr<detail::Picture> picture, int width, int height);
 
   private:
     friend class detail::ImageAccess;
     std::unique_ptr<detail::Picture> picture_;
+    int width_, height_;
 };
 
 }  // namespace engine

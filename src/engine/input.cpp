@@ -45,22 +45,24 @@ static_assert(static_cast<int>(ControllerAxis::LeftX) == SDL_CONTROLLER_AXIS_LEF
 static_assert(static_cast<int>(ControllerAxis::RightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
 static_assert(ControllerAxisCount == SDL_CONTROLLER_AXIS_MAX);
 
-using Buttons = std::array<bool, ControllerButtonCount>;
-
-// A control is held now; it went down since the last tick took the input, and may be up again.
+// A control is held now, and went down so many times since the last tick took the input.
 struct Control {
     std::atomic<bool> held{false};
-    std::atomic<bool> wentDown{false};
+    std::atomic<int> presses{0};
 
+    // As a test or a headless run holds it: going down counts as a press.
     void Hold(bool now) {
         if (now && !held.exchange(now, std::memory_order_relaxed)) {
-            wentDown.store(true, std::memory_order_relaxed);
+            NotePress();
         }
         held.store(now, std::memory_order_relaxed);
     }
+    // As the device reports it after the frame's events, which counted its presses already.
+    void SetHeld(bool now) { held.store(now, std::memory_order_relaxed); }
+    void NotePress() { presses.fetch_add(1, std::memory_order_relaxed); }
     bool Held() const { return held.load(std::memory_order_relaxed); }
-    // Held now or since the last tick; forgets the press.
-    bool Take() { return wentDown.exchange(false, std::memory_order_relaxed) || Held(); }
+    // The presses since the last tick; forgets them.
+    int TakePresses() { return presses.exchange(0, std::memory_order_relaxed); }
 };
 
 std::array<Control, KeySlots> keys;
@@ -68,7 +70,7 @@ Control pointer;
 
 struct Controllers {
     std::vector<ControllerState> held;
-    std::vector<Buttons> wentDown;  // by the index in `held`
+    std::vector<ButtonPresses> presses;  // by the index in `held`
 };
 
 Controllers& controllers() {
@@ -81,16 +83,31 @@ void forgetController(size_t index) {
     if (index < connected.held.size()) {
         connected.held.erase(connected.held.begin() + static_cast<std::ptrdiff_t>(index));
     }
-    if (index < connected.wentDown.size()) {
-        connected.wentDown.erase(connected.wentDown.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < connected.presses.size()) {
+        connected.presses.erase(connected.presses.begin() + static_cast<std::ptrdiff_t>(index));
     }
 }
 
 void noteControllerPress(size_t index, size_t button) {
-    auto& wentDown = controllers().wentDown;
-    if (index < wentDown.size() && button < ControllerButtonCount) {
-        wentDown[index][button] = true;
+    auto& presses = controllers().presses;
+    if (index < presses.size() && button < ControllerButtonCount) {
+        presses[index][button] += 1;
     }
+}
+
+// What the controllers hold now; `countPresses` counts each button that goes down as a press, as
+// its event would.
+void holdControllers(std::vector<ControllerState> states, bool countPresses) {
+    Controllers& connected = controllers();
+    connected.presses.resize(states.size());
+    for (size_t index = 0; index < states.size() && countPresses; ++index) {
+        for (size_t button = 0; button < ControllerButtonCount; ++button) {
+            const bool before =
+                index < connected.held.size() && connected.held[index].buttons[button];
+            connected.presses[index][button] += states[index].buttons[button] && !before ? 1 : 0;
+        }
+    }
+    connected.held = std::move(states);
 }
 
 }  // namespace
@@ -98,16 +115,16 @@ void noteControllerPress(size_t index, size_t button) {
 Input TakeTickInput() {
     Input input;
     for (size_t code = 0; code < keys.size(); ++code) {
-        input.keys[code] = keys[code].Take();
+        input.keysHeld[code] = keys[code].Held();
+        input.keyPresses[code] = keys[code].TakePresses();
     }
-    input.pointer = pointer.Take();
+    input.pointerHeld = pointer.Held();
+    input.pointerPresses = pointer.TakePresses();
     Controllers& connected = controllers();
     input.controllers = connected.held;
+    input.controllerPresses.assign(connected.held.size(), ButtonPresses{});
     for (size_t index = 0; index < input.controllers.size(); ++index) {
-        Buttons& wentDown = connected.wentDown[index];
-        for (size_t button = 0; button < ControllerButtonCount; ++button) {
-            input.controllers[index].buttons[button] |= std::exchange(wentDown[button], false);
-        }
+        input.controllerPresses[index] = std::exchange(connected.presses[index], ButtonPresses{});
     }
     return input;
 }
@@ -137,22 +154,13 @@ void SetPointerPressed(bool pressed) {
 }
 
 void SetConnectedControllers(std::vector<ControllerState> states) {
-    Controllers& connected = controllers();
-    connected.wentDown.resize(states.size());
-    for (size_t index = 0; index < states.size(); ++index) {
-        for (size_t button = 0; button < ControllerButtonCount; ++button) {
-            const bool before =
-                index < connected.held.size() && connected.held[index].buttons[button];
-            connected.wentDown[index][button] |= states[index].buttons[button] && !before;
-        }
-    }
-    connected.held = std::move(states);
+    holdControllers(std::move(states), true);
 }
 
 void ReleaseAllKeys() {
     for (Control& key : keys) {
         key.held.store(false, std::memory_order_relaxed);
-        key.wentDown.store(false, std::memory_order_relaxed);
+        key.presses.store(0, std::memory_order_relaxed);
     }
 }
 
@@ -184,7 +192,7 @@ ControllerState stateOf(SDL_GameController* controller) {
 void noteKeyPress(const SDL_KeyboardEvent& key) {
     const auto code = static_cast<size_t>(key.keysym.scancode);
     if (key.repeat == 0 && code < keys.size()) {
-        keys[code].wentDown.store(true, std::memory_order_relaxed);
+        keys[code].NotePress();
     }
 }
 
@@ -221,12 +229,13 @@ void InputDevices::Handle(const SDL_Event& event) {
             noteKeyPress(event.key);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) {
-                pointer.wentDown.store(true, std::memory_order_relaxed);
+            // A tap also comes as a mouse click that SDL makes of it: the finger counts it.
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                pointer.NotePress();
             }
             break;
         case SDL_FINGERDOWN:
-            pointer.wentDown.store(true, std::memory_order_relaxed);
+            pointer.NotePress();
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (const int index = indexOf(event.cbutton.which); index >= 0) {
@@ -248,16 +257,16 @@ void InputDevices::ReadHeld() const {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (size_t code = 0; code < keys.size(); ++code) {
-        keys[code].Hold(static_cast<int>(code) < count && state[code] != 0);
+        keys[code].SetHeld(static_cast<int>(code) < count && state[code] != 0);
     }
     // SDL tracks the buttons only while the pointer is over one of our windows.
-    pointer.Hold((SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0);
+    pointer.SetHeld((SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0);
     std::vector<ControllerState> states;
     states.reserve(open_.size());
     for (SDL_GameController* controller : open_) {
         states.push_back(stateOf(controller));
     }
-    SetConnectedControllers(std::move(states));
+    holdControllers(std::move(states), false);
 }
 
 void InputDevices::open(int deviceIndex) {
@@ -272,7 +281,7 @@ void InputDevices::open(int deviceIndex) {
     }
     open_.push_back(controller);
     // Its presses are noted from now on, before the frame's end reads what it holds.
-    controllers().wentDown.resize(std::max(controllers().wentDown.size(), open_.size()));
+    controllers().presses.resize(std::max(controllers().presses.size(), open_.size()));
     Log("Game controller connected: %s", nameOf(controller));
 }
 

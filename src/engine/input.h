@@ -2,10 +2,10 @@
 // or a finger on a touch screen) and the game controllers. The engine gives none of it a meaning;
 // the game binds it.
 //
-// Each tick takes the input it acts on (TakeTickInput): what is held now, and whatever went down
-// since the last tick even when it is up again already. A key tapped between two frames, as
-// key-macro tools, remote desktops and quick fingers send it, is so seen by one tick, exactly as a
-// key held through that tick.
+// Each tick takes the input it acts on (TakeTickInput): what is held now, and how many times each
+// control went down since the last tick, even when it is up again already. A key tapped between
+// two frames, as key-macro tools, remote desktops and quick fingers send it, is so seen by one
+// tick, and two taps between two ticks are two presses.
 #pragma once
 
 #include <array>
@@ -74,21 +74,36 @@ struct ControllerState {
     void Move(ControllerAxis axis, int16_t value) { axes[static_cast<std::size_t>(axis)] = value; }
 };
 
-// What one tick acts on. Each key, the pointer and each controller button counts as down when it
-// is held now or went down since the previous tick took its input.
-struct Input {
-    std::bitset<KeySlots> keys;
-    bool pointer = false;
-    std::vector<ControllerState> controllers;  // in the order they were connected
+// How many times each button of a controller went down since the last tick.
+using ButtonPresses = std::array<int, ControllerButtonCount>;
 
-    bool KeyDown(Key key) const {
+// What one tick acts on: what is held as the tick takes its input, and how many times each key,
+// the pointer and each controller button went down since the previous tick took its input.
+struct Input {
+    std::bitset<KeySlots> keysHeld;
+    std::array<int, KeySlots> keyPresses{};
+    bool pointerHeld = false;
+    int pointerPresses = 0;
+    std::vector<ControllerState> controllers;      // held, in the order they were connected
+    std::vector<ButtonPresses> controllerPresses;  // by the index in `controllers`
+
+    bool KeyHeld(Key key) const {
         const auto index = static_cast<std::size_t>(key);
-        return index < keys.size() && keys[index];
+        return index < keysHeld.size() && keysHeld[index];
+    }
+    int KeyPresses(Key key) const {
+        const auto index = static_cast<std::size_t>(key);
+        return index < keyPresses.size() ? keyPresses[index] : 0;
+    }
+    int ButtonPressesOf(std::size_t controller, ControllerButton button) const {
+        return controller < controllerPresses.size()
+                   ? controllerPresses[controller][static_cast<std::size_t>(button)]
+                   : 0;
     }
 };
 
-// The input for the tick about to run; what went down and is up again is then forgotten, so the
-// next tick sees only what is still held.
+// The input for the tick about to run; its presses are then forgotten, so the next tick sees only
+// the presses that come after it.
 Input TakeTickInput();
 
 // What is held now, without the presses that are waiting for a tick.
@@ -97,8 +112,9 @@ bool IsPointerPressed();
 // The controllers plugged in now, in the order they were connected; none in a headless run.
 std::span<const ControllerState> ConnectedControllers();
 
-// Headless runs and tests hold the input themselves; a real window's run loop overrides it once
-// per frame. Something held that was not held before counts as a press, as its event would.
+// The run loop's own tests and headless runs hold the input themselves; a real window's run loop
+// overrides it once per frame. Something held that was not held before counts as one press, as
+// its event would.
 void SetKeyPressed(Key key, bool pressed);
 void SetPointerPressed(bool pressed);
 void SetConnectedControllers(std::vector<ControllerState> controllers);

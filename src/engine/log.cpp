@@ -11,6 +11,8 @@
 namespace engine {
 namespace {
 
+thread_local bool threadMuted = false;
+
 std::mutex& logLock() {
     static std::mutex lock;
     return lock;
@@ -50,7 +52,14 @@ void writeLine(const char* format, va_list args) {
 
 }  // namespace
 
+MuteThisThread::MuteThisThread() : wasMuted_(threadMuted) { threadMuted = true; }
+
+MuteThisThread::~MuteThisThread() { threadMuted = wasMuted_; }
+
 void Log(const char* format, ...) {
+    if (threadMuted) {
+        return;
+    }
     va_list args;
     va_start(args, format);
     writeLine(format, args);

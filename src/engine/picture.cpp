@@ -15,6 +15,12 @@ namespace {
 // side) fits, and no sprite or background comes near it.
 constexpr size_t largestPictureBytes = size_t{1} << 31;
 
+// FNV-1a's start and step, over 64-bit words.
+constexpr uint64_t digestStart = 0xcbf29ce484222325;
+uint64_t mixed(uint64_t digest, uint64_t word) {
+    return (digest ^ word) * 0x100000001b3;
+}
+
 }  // namespace
 
 Picture::Picture(int width, int height)
@@ -29,6 +35,48 @@ Picture::Picture(int width, int height, std::vector<uint8_t>&& packed) : Picture
     owned_ = std::move(packed);
     memory_ = owned_.data();
     holdsPixels_ = true;
+}
+
+Picture::Picture(Recording size) : Picture(size.width, size.height) {
+    recording_ = true;
+    recorded_ = mixed(mixed(digestStart, static_cast<uint64_t>(width_)), height_);
+}
+
+void Picture::Record(std::initializer_list<uint64_t> words) {
+    for (uint64_t word : words) {
+        recorded_ = mixed(recorded_, word);
+    }
+}
+
+uint64_t Picture::Digest() const {
+    if (recording_) {
+        return recorded_;
+    }
+    if (digest_ && digest_->first == drawings_) {
+        return digest_->second;
+    }
+    uint64_t digest = mixed(mixed(digestStart, static_cast<uint64_t>(width_)), height_);
+    if (IsSolid()) {
+        digest = mixed(digest, Pack(solid_));
+    } else {
+        const size_t rowBytes = static_cast<size_t>(width_) * BytesPerPixel;
+        for (int y = 0; y < height_; ++y) {
+            const uint8_t* row = Row(y);
+            for (size_t at = 0; at + sizeof(uint64_t) <= rowBytes; at += sizeof(uint64_t)) {
+                uint64_t word = 0;
+                std::memcpy(&word, row + at, sizeof word);
+                digest = mixed(digest, word);
+            }
+            if (rowBytes % sizeof(uint64_t) != 0) {
+                uint64_t word = 0;
+                std::memcpy(&word, row + rowBytes - rowBytes % sizeof(uint64_t),
+                            rowBytes % sizeof(uint64_t));
+                digest = mixed(digest, word);
+            }
+        }
+    }
+    digest_ = {drawings_, digest};
+    return digest;
 }
 
 Pixel Picture::At(int x, int y) const {
@@ -50,6 +98,10 @@ size_t Picture::ByteCount() const {
 uint8_t* Picture::DrawTarget(bool overwritesEveryPixel) {
     visibleBox_.reset();
     repainted_.reset();
+    ++drawings_;
+    if (recording_) {
+        return nullptr;  // nothing draws on it but through Record
+    }
     if (holdsPixels_) {
         return memory_;
     }
@@ -66,6 +118,7 @@ uint8_t* Picture::DrawTarget(bool overwritesEveryPixel) {
 void Picture::Fill(Color color) {
     visibleBox_.reset();
     repainted_.reset();
+    ++drawings_;
     solid_ = color;
     holdsPixels_ = false;
 }

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/image.h"
@@ -37,6 +39,13 @@ class Picture {
     explicit Picture(PixelView view);
     // Owns these pixels, already in the engine's layout, as the picture.
     Picture(int width, int height, std::vector<uint8_t>&& packed);
+    // Keeps no pixels, only a digest of what is drawn on it: Image::Fill, Image::DrawImage and
+    // FillRect mix what they would draw into it (Record) instead of drawing. A still picture is
+    // drawn on one to tell, cheaply, whether it changed.
+    struct Recording {
+        int width = 0, height = 0;
+    };
+    explicit Picture(Recording size);
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
@@ -61,6 +70,13 @@ class Picture {
     // copied over the whole screen makes that unnecessary.
     void Fill(Color color);
 
+    bool Records() const { return recording_; }
+    // Mixes one drawing call, as words, into a recording picture's digest.
+    void Record(std::initializer_list<uint64_t> words);
+    // A recording picture's digest of what was drawn on it; for any other, a digest of its size
+    // and pixels, worked out again only after something was drawn on it.
+    uint64_t Digest() const;
+
     // The texels that are not fully transparent, found once per picture.
     TexelBox VisibleBox() const;
     // The area the last repaint wrote; the whole picture when anything else wrote it since.
@@ -79,10 +95,21 @@ class Picture {
     mutable std::optional<TexelBox> visibleBox_;
     std::optional<PixelArea> repainted_;  // zero bytes everywhere else
     bool noRoomSaid_ = false;
+    bool recording_ = false;
+    uint64_t recorded_ = 0;
+    uint64_t drawings_ = 0;  // counts what drew on it, for Digest's cache
+    mutable std::optional<std::pair<uint64_t, uint64_t>> digest_;  // at drawings_, the digest
 
     bool makeRoom();
     void fillPixels(Pixel pixel);
     TexelBox visibleTexels() const;
+};
+
+// How many picture pixels one unit of an image covers across and down: 1 but for a screen held at
+// a small window's own resolution.
+struct Resolution {
+    double x = 1, y = 1;
+    bool Native() const { return x == 1 && y == 1; }
 };
 
 // The engine's way to an image's picture: the drawing code and the frame's way to the screen.
@@ -90,6 +117,10 @@ class ImageAccess {
   public:
     static Picture& PictureOf(Image& image) { return *image.picture_; }
     static const Picture& PictureOf(const Image& image) { return *image.picture_; }
+    static Resolution ResolutionOf(const Image& image) {
+        return {static_cast<double>(image.picture_->Width()) / image.width_,
+                static_cast<double>(image.picture_->Height()) / image.height_};
+    }
 };
 
 }  // namespace engine::detail

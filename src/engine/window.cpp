@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "common/format.h"
@@ -87,6 +88,63 @@ Size roomOnDisplay() {
     return {usable.w, usable.h};
 }
 
+// The usable area of the window's display; none when the system does not say.
+std::optional<SDL_Rect> usableArea(SDL_Window* window) {
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 ||
+        usable.h <= 0) {
+        return std::nullopt;
+    }
+    return usable;
+}
+
+// None where the system draws none or does not say (a browser's canvas, X11 with no window
+// manager, or one that has not framed the window yet).
+Borders bordersOf(SDL_Window* window) {
+    Borders borders;
+    if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) != 0) {
+        return {};
+    }
+    return borders;
+}
+
+SDL_Rect clientArea(SDL_Window* window) {
+    SDL_Rect area{};
+    SDL_GetWindowPosition(window, &area.x, &area.y);
+    SDL_GetWindowSize(window, &area.w, &area.h);
+    return area;
+}
+
+bool placedBySystem(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
+}
+
+void placeWindow(SDL_Window* window, SDL_Rect from, SDL_Rect to) {
+    if (to.w != from.w || to.h != from.h) {
+        SDL_SetWindowSize(window, to.w, to.h);
+    }
+    if (to.x != from.x || to.y != from.y) {
+        SDL_SetWindowPosition(window, to.x, to.y);
+    }
+}
+
+// The frame of a window just opened, inside the usable area of its display. The window manager
+// says how large its borders are only once it has framed the window, which it does before it
+// shows it: the events that say so are read here, and stay queued for the run loop.
+void keepOpenedFrameInside(SDL_Window* window) {
+    SDL_PumpEvents();
+    const std::optional<SDL_Rect> usable = usableArea(window);
+    if (!usable || placedBySystem(window)) {
+        return;
+    }
+    const SDL_Rect now = clientArea(window);
+    const Borders borders = bordersOf(window);
+    placeWindow(window, now,
+                MoveFrameInside(ShrinkFrameToFit(now, borders, *usable), borders, *usable));
+}
+
 void destroyTexture(Window& window) {
     if (window.texture != nullptr) {
         SDL_DestroyTexture(window.texture);
@@ -107,6 +165,27 @@ Size FitWindow(Size requested, Size room) {
             std::max(1, static_cast<int>(requested.height * scale))};
 }
 
+SDL_Rect ShrinkFrameToFit(SDL_Rect window, Borders borders, SDL_Rect usable) {
+    const Size room{usable.w - borders.left - borders.right,
+                    usable.h - borders.top - borders.bottom};
+    if (room.width <= 0 || room.height <= 0) {
+        return window;
+    }
+    const Size fitted = FitWindow({window.w, window.h}, room);
+    return {window.x + (window.w - fitted.width) / 2, window.y + (window.h - fitted.height) / 2,
+            fitted.width, fitted.height};
+}
+
+SDL_Rect MoveFrameInside(SDL_Rect window, Borders borders, SDL_Rect usable) {
+    const auto inside = [](int at, int length, int before, int after, int start, int extent) {
+        const int last = start + extent - after - length;  // the farthest it may start
+        return std::max(std::min(at, last), start + before);
+    };
+    return {inside(window.x, window.w, borders.left, borders.right, usable.x, usable.w),
+            inside(window.y, window.h, borders.top, borders.bottom, usable.y, usable.h), window.w,
+            window.h};
+}
+
 SDL_Rect Letterbox(Size screen, Size drawable) {
     if (screen.width <= 0 || screen.height <= 0 || drawable.width <= 0 || drawable.height <= 0) {
         return {0, 0, 0, 0};
@@ -116,6 +195,14 @@ SDL_Rect Letterbox(Size screen, Size drawable) {
     const int width = static_cast<int>(std::lround(screen.width * scale));
     const int height = static_cast<int>(std::lround(screen.height * scale));
     return {(drawable.width - width) / 2, (drawable.height - height) / 2, width, height};
+}
+
+Size ScreenPictureSize(Size screen, Size drawable) {
+    const SDL_Rect box = Letterbox(screen, drawable);
+    if (box.w <= 0 || box.h <= 0 || (box.w >= screen.width && box.h >= screen.height)) {
+        return screen;
+    }
+    return {box.w, box.h};
 }
 
 quell::Result<Window> OpenWindow(Size size, const std::string& title) {
@@ -139,12 +226,26 @@ quell::Result<Window> OpenWindow(Size size, const std::string& title) {
     if (result.window == nullptr) {
         return quell::Fail(quell::Format("Cannot open the window: %s", SDL_GetError()));
     }
+    keepOpenedFrameInside(result.window);
     result.renderer = chooseRenderer(result.window);
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(result.window, &mode) == 0 && mode.refresh_rate > 0) {
         result.refreshRate = mode.refresh_rate;
     }
     return result;
+}
+
+void FitFrameToDisplay(SDL_Window* window) {
+    const std::optional<SDL_Rect> usable = usableArea(window);
+    if (!usable || placedBySystem(window)) {
+        return;
+    }
+    const SDL_Rect now = clientArea(window);
+    const Borders borders = bordersOf(window);
+    const SDL_Rect fitted = ShrinkFrameToFit(now, borders, *usable);
+    if (fitted.w != now.w || fitted.h != now.h) {
+        placeWindow(window, now, MoveFrameInside(fitted, borders, *usable));
+    }
 }
 
 void CloseWindow(Window& window) {

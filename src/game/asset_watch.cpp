@@ -17,6 +17,7 @@
 
 #include "aseprite/file_kind.h"
 #include "engine/log.h"
+#include "game/data_folder.h"
 #include "game/game.h"
 #include "game/image_loader.h"
 #include "game/orc.h"
@@ -65,7 +66,7 @@ FileStamp StampOf(const std::string& path) {
 // A sprite file that reads and whose frame 0 composes, as start-up requires of it. A save in
 // progress or a file of another kind is named as what it looks like, as sprite-info names it; a
 // file that cannot be read keeps the reader's message, which names the reason.
-quell::Result<aseprite::File> loadUsableSprite(const char* path) {
+quell::Result<aseprite::File> loadUsableSprite(const std::string& path) {
     auto file = aseprite::LoadFile(path);
     if (!file && file.error().Kind() != aseprite::ErrorReadFile) {
         return quell::Fail(quell::Error(aseprite::DescribeUnparsedSprite(path, file.error()),
@@ -83,7 +84,7 @@ quell::Result<aseprite::File> loadUsableSprite(const char* path) {
 // Logs the tag lines and the file line of start-up when the file differs from the one in use; a
 // file saved again unchanged does nothing.
 quell::Status reloadSoldier(Game& game) {
-    auto file = loadUsableSprite(soldierSpritePath);
+    auto file = loadUsableSprite(AssetPath(soldierSpritePath));
     if (!file) {
         return quell::Fail(std::move(file.error()));
     }
@@ -98,7 +99,7 @@ quell::Status reloadSoldier(Game& game) {
 }
 
 quell::Status reloadBackground(Game& game) {
-    auto image = loadImageFromFile(backgroundPath);
+    auto image = loadImageFromFile(AssetPath(backgroundPath));
     if (!image) {
         return quell::Fail(std::move(image.error()));
     }
@@ -108,7 +109,7 @@ quell::Status reloadBackground(Game& game) {
 
 // Keeps the orc file for the orcs still to come.
 quell::Status reloadOrcArt(Game& game) {
-    auto file = loadUsableSprite(orcSpritePath);
+    auto file = loadUsableSprite(AssetPath(orcSpritePath));
     if (!file) {
         return quell::Fail(std::move(file.error()));
     }
@@ -131,9 +132,6 @@ void read(Game& game, WatchedFile& file) {
                     static_cast<int>(name.size()), name.data(), status.error().Text().c_str());
     }
     file.lastFailure = status ? std::string() : status.error().Text();
-    if (status) {
-        game.stillPictureChanges += 1;  // a paused scene shows the new art too
-    }
 }
 
 // The stamp seen is the one from before the read, so that a write landing during or after it
@@ -157,9 +155,9 @@ void readAfterChange(Game& game, WatchedFile& file) {
 std::unique_ptr<AssetWatch> StartWatchingAssets() {
     auto watch = std::make_unique<AssetWatch>();
     watch->files = {{
-        {.path = soldierSpritePath, .reload = reloadSoldier},
-        {.path = orcSpritePath, .reload = reloadOrcArt},
-        {.path = backgroundPath, .reload = reloadBackground},
+        {.path = AssetPath(soldierSpritePath), .reload = reloadSoldier},
+        {.path = AssetPath(orcSpritePath), .reload = reloadOrcArt},
+        {.path = AssetPath(backgroundPath), .reload = reloadBackground},
     }};
     for (WatchedFile& file : watch->files) {
         file.seen = StampOf(file.path);

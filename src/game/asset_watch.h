@@ -48,7 +48,7 @@ struct FileStamp {
 };
 
 struct WatchedFile {
-    const char* path;
+    std::string path;
     quell::Status (*reload)(Game&);  // reads the file and puts it to use, or changes nothing
     FileStamp seen;                  // at the last look, taken before any read that followed it
     int64_t ticksToSecondRead = 0;   // counts down after a change; 0 when none is due

@@ -77,8 +77,8 @@ BestGame BestGameOf(const Game& game) {
     if (kept->identity->rules != ours.rules) {
         return BestGame::OtherRules;
     }
-    if (kept->identity != ours) {
-        return BestGame::OtherArt;
+    if (kept->identity != ours || kept->artChangedTick != 0) {
+        return BestGame::OtherArt;  // or art saved while it was played
     }
     return kept->outcome.orcsKilled == best ? BestGame::Watchable : BestGame::Lost;
 }

@@ -45,7 +45,7 @@ enum class BestGame {
     Lost,          // missing, damaged, or not the game of the best score
     EarlierRules,  // played under earlier rules (or before recordings named their rules)
     OtherRules,    // played under later rules than this game's
-    OtherArt,      // played with other art
+    OtherArt,      // played with other art, or its art changed while it was played
 };
 
 // The state of the best game's recording beside the best score.

@@ -8,6 +8,7 @@
 #include "aseprite/aseprite.h"
 #include "engine/image.h"
 #include "game/constants.h"
+#include "game/rules.h"
 
 namespace game {
 
@@ -32,11 +33,7 @@ bool AdvanceAnimationClock(Body& body) {
 // flashes, vanishing on the very tick its deathTimer reaches 0 and toggling every flashSeconds
 // after that; its sixth vanish ends the sequence. Both the Game (for the soldier) and an Orc keep
 // the four fields this reads and moves: deathTimer, flashTimer, flashVisible and flashCount.
-//
-// How long a body that has just died lies before it starts to flash: its deathTimer's start.
-inline constexpr double deathSeconds = 3;
-inline constexpr double flashSeconds = 0.1;
-inline constexpr int64_t vanishesToEnd = 6;
+// How long each part lasts is in rules.h.
 
 // One tick of a dying body; true on the toggle that ends its sequence. deathTimer goes on falling
 // below 0 on later ticks, and flashTimer starts at 0, so the first toggle hides the body at once.

@@ -1,12 +1,11 @@
 // The orcs' side of every tick: the spawn schedule's turn, each orc's own update, removal and
 // counting of the dead, the sword against living orcs, and the first orc touching the soldier
 // hurting him. Orcs are visited newest first; positions are measured from the screen's centre.
-#include "game/combat.h"
-
 #include <cstddef>
 
 #include "game/character_animation.h"
 #include "game/game.h"
+#include "game/rules.h"
 #include "game/soldier.h"
 #include "game/sound.h"
 #include "game/spawn_schedule.h"

@@ -13,6 +13,5 @@ inline constexpr double tickSeconds = 1.0 / engine::TicksPerSecond;  // 0.016666
 inline constexpr double animationFrameSeconds = 0.1;  // the soldier's frames and the orcs' alike
 inline constexpr double spriteScale = 10;
 inline constexpr double groundOffsetY = screenHeight / 5.0;  // 204.8: the ground line below centre
-inline constexpr double firstOrcX = 300;  // where the orc that start-up makes stands
 
 }  // namespace game

@@ -42,6 +42,7 @@ const Binding bindings[] = {
     {Action::PlayAgain, {Key::Space, Key::Enter, Key::KeypadEnter}, {ControllerButton::Start}, {}},
     {Action::Quit, {Key::Escape}, {}, {}},
     {Action::WatchBest, {Key::R}, {}, {}},
+    {Action::EndWatching, {Key::Escape}, {ControllerButton::Back}, {}},
 };
 
 const Binding& bindingOf(Action action) {
@@ -65,26 +66,75 @@ bool ControllerHolds(const engine::ControllerState& controller, Action action) {
 
 bool ActionHeld(const engine::Input& input, Action action) {
     const Binding& binding = bindingOf(action);
-    return std::any_of(binding.keys.begin(), binding.keys.end(),
-                       [&](Key key) { return input.KeyDown(key); }) ||
+    return ActionPresses(input, action) > 0 ||
+           std::any_of(binding.keys.begin(), binding.keys.end(),
+                       [&](Key key) { return input.KeyHeld(key); }) ||
            std::any_of(
                input.controllers.begin(), input.controllers.end(),
                [action](const auto& controller) { return ControllerHolds(controller, action); });
 }
 
-Controls ReadControls(const engine::Input& input, HeldAtLastTick& last) {
+int ActionPresses(const engine::Input& input, Action action) {
+    const Binding& binding = bindingOf(action);
+    int presses = 0;
+    for (Key key : binding.keys) {
+        presses += input.KeyPresses(key);
+    }
+    for (size_t controller = 0; controller < input.controllers.size(); ++controller) {
+        for (ControllerButton button : binding.buttons) {
+            presses += input.ButtonPressesOf(controller, button);
+        }
+    }
+    return presses;
+}
+
+Controls ReadControls(const engine::Input& input) {
     return {
         .walkLeft = ActionHeld(input, Action::WalkLeft),
         .walkRight = ActionHeld(input, Action::WalkRight),
         .swing = ActionHeld(input, Action::Swing),
-        .pause = last.pause.Pressed(ActionHeld(input, Action::Pause)),
-        .overlay = last.overlay.Pressed(ActionHeld(input, Action::ShowOverlay)),
-        .click = last.click.Pressed(input.pointer),
-        .sound = last.sound.Pressed(ActionHeld(input, Action::SwitchSound)),
-        .playAgain = last.playAgain.Pressed(ActionHeld(input, Action::PlayAgain)),
-        .quit = last.quit.Pressed(ActionHeld(input, Action::Quit)),
-        .watchBest = last.watchBest.Pressed(ActionHeld(input, Action::WatchBest)),
+        .pause = ActionPresses(input, Action::Pause),
+        .overlay = ActionPresses(input, Action::ShowOverlay),
+        .click = input.pointerPresses,
+        .sound = ActionPresses(input, Action::SwitchSound),
+        .playAgain = ActionPresses(input, Action::PlayAgain),
+        .quit = ActionPresses(input, Action::Quit),
+        .watchBest = ActionPresses(input, Action::WatchBest),
+        .endWatching = ActionPresses(input, Action::EndWatching),
     };
+}
+
+std::vector<std::string_view> BoundNames(Action action, Device device) {
+    const Binding& binding = bindingOf(action);
+    std::vector<std::string_view> names;
+    const auto add = [&names](std::string_view name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    };
+    if (device == Device::Keyboard) {
+        for (Key key : binding.keys) {
+            add(KeyName(key));
+        }
+        return names;
+    }
+    for (ControllerButton button : binding.buttons) {
+        add(ButtonName(button));
+    }
+    for (StickPush push : binding.sticks) {
+        add(StickName(push.axis));
+    }
+    return names;
+}
+
+Controls WithoutHeldThroughStart(HeldThroughStart& held, Controls controls) {
+    for (auto [waits, control] : {std::pair{&held.walkLeft, &controls.walkLeft},
+                                  std::pair{&held.walkRight, &controls.walkRight},
+                                  std::pair{&held.swing, &controls.swing}}) {
+        *waits = *waits && *control;
+        *control = *control && !*waits;
+    }
+    return controls;
 }
 
 }  // namespace game

@@ -5,8 +5,10 @@
 // record (Controls), and everything the player steers acts on that record alone.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "engine/input.h"
-#include "game/press_edge.h"
 
 namespace game {
 
@@ -17,10 +19,14 @@ enum class Action {
     Pause,
     ShowOverlay,
     SwitchSound,
-    PlayAgain,  // on the end screen
-    Quit,       // on the end screen
-    WatchBest,  // on the end screen, when a best game is kept
+    PlayAgain,    // on the end screen
+    Quit,         // on the end screen
+    WatchBest,    // on the end screen, when a best game is kept
+    EndWatching,  // while a recording is watched
 };
+
+// Where an input comes from, for the names the screens give the player.
+enum class Device { Keyboard, Controller };
 
 // Walking is on or off, so a stick walks once it is pushed sideways past this: about a quarter of
 // its travel, beyond the drift of a worn stick at rest (XInput's own dead zone is 7849).
@@ -32,37 +38,58 @@ struct Controls {
     bool walkLeft = false;
     bool walkRight = false;
     bool swing = false;
-    // Pressed in the tick: once per press, however long the control is held after it.
-    bool pause = false;    // P, Esc or a controller's Start
-    bool overlay = false;  // F3
-    bool click = false;    // a click or a tap on the scene
-    bool sound = false;      // M or a controller's Back
-    bool playAgain = false;  // Space, Enter or Start, on the end screen
-    bool quit = false;       // Esc, on the end screen
-    bool watchBest = false;  // R, on the end screen
+    // Pressed in the tick: how many times since the last tick, however long each press is held.
+    int pause = 0;      // P, Esc or a controller's Start
+    int overlay = 0;    // F3
+    int click = 0;      // a click or a tap on the scene
+    int sound = 0;      // M or a controller's Back
+    int playAgain = 0;  // Space, Enter or Start, on the end screen
+    int quit = 0;       // Esc, on the end screen
+    int watchBest = 0;  // R, on the end screen
+    int endWatching = 0;  // Esc or a controller's Back, while a recording is watched
 
     bool operator==(const Controls&) const = default;
 };
 
-// What the controls that press once were at the last tick.
-struct HeldAtLastTick {
-    PressEdge pause;
-    PressEdge overlay;
-    PressEdge click;
-    PressEdge sound;
-    PressEdge playAgain;
-    PressEdge quit;
-    PressEdge watchBest;
-};
+// The tick's controls from the tick's input.
+Controls ReadControls(const engine::Input& input);
 
-// The tick's controls from the tick's input; `last` is updated for the next tick. Every control
-// is followed in every tick, so that one held across a press of another presses nothing then.
-Controls ReadControls(const engine::Input& input, HeldAtLastTick& last);
-
-// Whether the input holds the action, on the keyboard or on any connected controller.
+// Whether the input holds the action, on the keyboard or on any connected controller, or pressed
+// it since the last tick.
 bool ActionHeld(const engine::Input& input, Action action);
+
+// How many times the action was pressed since the last tick, on the keyboard and on every
+// connected controller together.
+int ActionPresses(const engine::Input& input, Action action);
 
 // Whether this one controller holds the action.
 bool ControllerHolds(const engine::ControllerState& controller, Action action);
+
+// The names the player reads for the inputs of `device` bound to the action, in the table's order,
+// each name once ("Enter" stands for both Enter keys): every hint on screen is made of these.
+std::vector<std::string_view> BoundNames(Action action, Device device);
+
+// A key's name as its keycap shows it ("Esc", "Space", "A"); a controller button's as an Xbox pad
+// labels it ("A", "Start", "D-pad"); a stick's as "left stick" or "right stick"
+// (control_names.cpp).
+std::string_view KeyName(engine::Key key);
+std::string_view ButtonName(engine::ControllerButton button);
+std::string_view StickName(engine::ControllerAxis axis);
+
+// The soldier's held controls at a start the player asked for (the first screen's, a play again):
+// each counts from its first press after the start, so that a key held to start does nothing in
+// the new game until it is let go and pressed again.
+struct HeldThroughStart {
+    bool walkLeft = false;
+    bool walkRight = false;
+    bool swing = false;
+};
+
+// Every soldier control waits for its release.
+inline constexpr HeldThroughStart heldAtStart{.walkLeft = true, .walkRight = true, .swing = true};
+
+// The controls without those still held through the start; one let go in this tick counts from
+// its next press.
+Controls WithoutHeldThroughStart(HeldThroughStart& held, Controls controls);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The scene, back to front: the background, the soldier, the orcs and the HUD, then the pause's
-// veil or the end screen, the sound switch's note and the look inside when they are on. Drawing
+// veil, the mark of a recording watched, the first or the end screen, the sound switch's mark and
+// the look inside when they are on. Drawing
 // reads the Game and changes nothing; the health bar's images are made anew for every frame.
 #include <algorithm>
 #include <string>
@@ -12,6 +13,7 @@
 #include "game/overlay.h"
 #include "game/pause.h"
 #include "game/placement.h"
+#include "game/replay_mark.h"
 #include "game/soldier.h"
 #include "game/sound_switch.h"
 
@@ -95,20 +97,26 @@ void drawHud(const Game& game, engine::Image& screen) {
 
 }  // namespace
 
-void Game::Draw(engine::Image& screen) {
+void Game::Draw(engine::Image& screen, const engine::FrameRates& rates) {
     drawBackground(*this, screen);
     drawSoldier(*this, screen);
     drawOrcs(*this, screen);  // over the soldier
     drawHud(*this, screen);
     if (paused) {
-        DrawPauseVeil(screen);  // the scene stays on show behind it
+        DrawPauseVeil(screen, watchedReplay != nullptr);  // the scene stays on show behind it
+    }
+    if (watchedReplay) {
+        DrawReplayMark(*watchedReplay, screen);  // over the pause's veil, to read paused
+    }
+    if (firstScreen.shown) {
+        DrawFirstScreen(settings.settings.best, screen);  // over the scene as the game starts
     }
     if (endScreen.shown) {
         DrawEndScreen(endScreen, screen);  // over the last scene of the game
     }
-    DrawSoundNote(*this, screen);  // for two seconds after M, over any veil
+    DrawSoundNote(*this, screen);  // while the sound is off, over any veil
     if (overlayShown) {
-        DrawOverlay(*this, engine::RecentFrameRates(), screen);  // over the veil, to read paused
+        DrawOverlay(*this, rates, screen);  // over the veil, to read paused
     }
 }
 

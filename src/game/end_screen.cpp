@@ -6,6 +6,7 @@
 #include "common/format.h"
 #include "game/controls.h"
 #include "game/game.h"
+#include "game/hints.h"
 #include "game/veil.h"
 
 namespace game {
@@ -70,9 +71,9 @@ void DrawEndScreen(const EndScreen& end, engine::Image& screen) {
     if (end.newBest) {
         DrawCentredLine(screen, "New best!", newBestBaselineY, newBestColor);
     }
-    DrawCentredLine(screen, "Space, Enter or Start to play again, Esc to quit", hintBaselineY);
+    DrawCentredLine(screen, PlayAgainHint(), hintBaselineY);
     if (end.bestKept) {
-        DrawCentredLine(screen, "R to watch the best game", endScreenSpareBaselineY);
+        DrawCentredLine(screen, WatchBestHint(), endScreenSpareBaselineY);
     } else if (!end.bestNote.empty()) {
         DrawCentredLine(screen, end.bestNote, endScreenSpareBaselineY);
     }

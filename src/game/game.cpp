@@ -1,9 +1,11 @@
 #include "game/game.h"
 
+#include "engine/log.h"
 #include "game/asset_watch.h"
 #include "game/best_replay.h"
 #include "game/overlay.h"
 #include "game/pause.h"
+#include "game/recording_file.h"
 #include "game/replay_ticks.h"
 #include "game/sound_switch.h"
 #include "game/startup.h"
@@ -12,11 +14,25 @@ namespace game {
 
 namespace {
 
+engine::Tick firstScreenTick(Game& game, const Controls& controls) {
+    switch (UpdateFirstScreen(game, controls)) {
+        case FirstChoice::Plays:
+            game.heldThroughStart = heldAtStart;  // the key that started it does nothing in it
+            return engine::Tick::StoodStill;
+        case FirstChoice::Quits:
+            return engine::Tick::Quit;
+        case FirstChoice::Waits:
+            break;
+    }
+    return engine::Tick::StoodStill;
+}
+
 engine::Tick endScreenTick(Game& game, const Controls& controls) {
     switch (UpdateEndScreen(game, controls)) {
         case EndChoice::PlaysAgain:
             StartNewGame(game);
             StartRecording(game);
+            game.heldThroughStart = heldAtStart;
             return engine::Tick::StoodStill;
         case EndChoice::WatchesBest:
             WatchBestGame(game);
@@ -40,12 +56,28 @@ engine::Tick gameOver(Game& game) {
     }
     if (!watching) {
         KeepBestReplay(game);
+        SaveRecording(game);  // each game to --record's file as it ends, before the next begins
     }
     game.watchedReplay.reset();
     ShowEndScreen(game, newBest);
     const BestGame best = BestGameOf(game);
     game.endScreen.bestKept = best == BestGame::Watchable;
     game.endScreen.bestNote = BestGameNote(best);
+    return engine::Tick::StoodStill;
+}
+
+// The player stops watching a recording before its end: with --play-again back to the end screen
+// as it was, without, the run ends as if the window were closed.
+engine::Tick stopWatching(Game& game) {
+    engine::Log("Replay stopped by the player after %lld orcs killed.",
+                static_cast<long long>(game.orcsKilled));
+    game.watchedReplay.reset();
+    if (!game.playAgain) {
+        return engine::Tick::Quit;
+    }
+    PlayOn(game);
+    game.endScreen.shown = true;
+    game.endScreen.holdOffTicks = endHoldOffTicks;
     return engine::Tick::StoodStill;
 }
 
@@ -56,12 +88,18 @@ Game::Game() = default;
 Game::~Game() = default;
 
 quell::Result<engine::Tick> Game::Update() {
-    return UpdateWith(ReadControls(engine::TakeTickInput(), heldAtLastTick));
+    return UpdateWith(ReadControls(engine::TakeTickInput()));
 }
 
 quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
-    ToggleOverlay(*this, controls);             // F3 shows or hides the look inside, paused or not
+    ToggleOverlay(*this, controls);  // F3 shows or hides the look inside, paused or not
+    if (watchedReplay && controls.endWatching) {
+        return stopWatching(*this);  // Esc or Back, paused or not, before they pause or mute
+    }
     UpdateSoundSwitch(*this, controls.sound);  // M or Back, paused, playing or at the end
+    if (firstScreen.shown) {
+        return firstScreenTick(*this, controls);  // Space, Enter, Start or a click plays
+    }
     if (endScreen.shown) {
         return endScreenTick(*this, controls);  // Space, Enter, Start or a click plays again
     }
@@ -84,7 +122,7 @@ quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
 
 engine::Tick Game::runNextTick(const Controls& controls) {
     // The player's controls, with the soldier's held actions from the recording watched if any.
-    const auto used = NextTickControls(*this, controls);
+    const auto used = NextTickControls(*this, WithoutHeldThroughStart(heldThroughStart, controls));
     if (!used) {
         EndWatchedReplay(*this);
         return gameOver(*this);
@@ -119,10 +157,6 @@ void Game::WindowChanged(engine::WindowChange change) {
         return;
     }
     PauseOnWindowChange(*this, change);
-}
-
-std::optional<uint64_t> Game::StillPicture() const {
-    return paused ? std::optional(stillPictureChanges) : std::nullopt;
 }
 
 std::pair<int, int> Game::Layout(int /*outsideWidth*/, int /*outsideHeight*/) {

@@ -16,8 +16,10 @@
 #include "game/constants.h"
 #include "game/controls.h"
 #include "game/end_screen.h"
+#include "game/first_screen.h"
 #include "game/orc.h"
 #include "game/pause.h"
+#include "game/recording_file.h"
 #include "game/settings.h"
 #include "replay/replay_file.h"
 
@@ -77,46 +79,53 @@ class Game : public engine::Playable {
     bool paused = false;
     WindowPause windowPause;
     bool overlayShown = false;
-    // The controls that press once, as they were at the last tick.
-    HeldAtLastTick heldAtLastTick;
+    // The soldier's controls still held since the player started this game (controls.h).
+    HeldThroughStart heldThroughStart;
     // What the game remembers between runs (settings.h); the tests keep theirs nowhere.
     SettingsStore settings;
     // The ticks the sound switch's note (sound_switch.h) has left on screen.
     int64_t soundNoteTicks = 0;
-    // With --play-again a game that ends shows the end screen (end_screen.h) and the process goes
-    // on; without it, the run ends at game over.
+    // With --play-again the first game waits on the first screen (first_screen.h) until the player
+    // starts it, a game that ends shows the end screen (end_screen.h) and the process goes on;
+    // without it, the game starts at once and the run ends at game over.
     bool playAgain = false;
+    FirstScreen firstScreen;
     EndScreen endScreen;
     // A recording being watched: its controls move the soldier instead of the player's, whose
-    // pause and look inside still work. Null when the player plays.
+    // pause and look inside still work; Esc or a controller's Back stops the watching. Null when
+    // the player plays.
     std::unique_ptr<WatchedReplay> watchedReplay;
     // The recording's ticks that run in each tick while one is watched (--speed): watched that
     // many times as fast.
     int watchSpeed = 1;
     // This game's recording, made tick by tick; null when it is not recorded.
     std::unique_ptr<replay::Replay> recording;
-    // Counts the changes a paused tick can make to the picture: the look inside shown or hidden,
-    // art read again. The paused picture is drawn again only when it moves on.
-    uint64_t stillPictureChanges = 0;
+    // Where --record writes each game (recording_file.h).
+    RecordTo recordTo;
 
     // One tick on the player's input as the engine has it for this tick (UpdateWith).
     quell::Result<engine::Tick> Update() override;
-    // One tick on these controls: the look inside, the sound switch and the pause, then input,
-    // animation, death, orcs, in that order, then the art files when they are watched. A paused
-    // tick stands still and only watches the art files; a tick in which the death sequence ends
-    // the game stops after the death step, and with playAgain shows the end screen, whose ticks
-    // stand still until the player plays again, watches the best game or quits. A recording
-    // watched gives the tick's three held soldier actions in place of the player's, whose pause,
-    // look inside and click still count, runs watchSpeed of its ticks (their
-    // input, animation, death and orcs steps), and ends the game in the tick after its last. A tick
-    // that ran is recorded, with the held actions it used, when the game is. Never fails.
+    // One tick on these controls: the look inside, the end of a watching, the sound switch, the
+    // first screen and the pause, then input, animation, death, orcs, in that order, then the art
+    // files when they are watched. The first screen's ticks stand still until the player starts
+    // the game or quits. A paused tick stands still and only watches the art files; a tick in
+    // which the death sequence ends the game stops after the death step, and with playAgain shows
+    // the end screen, whose ticks stand still until the player plays again, watches the best game
+    // or quits. A game the player starts ignores the soldier's controls held through its start.
+    // A recording watched gives the tick's three held soldier actions in place of the player's,
+    // whose pause, look inside and click still count, runs watchSpeed of its ticks (their input,
+    // animation, death and orcs steps), and ends the game in the tick after its last; stopped by
+    // the player, it goes back to the end screen with playAgain, and ends the run as a quit
+    // without. A tick that ran is recorded, with the held actions it used, when the game is.
+    // Never fails.
     quell::Result<engine::Tick> UpdateWith(const Controls& controls);
-    void Draw(engine::Image& screen) override;
+    // The scene and whatever is on over it; `rates` are for the look inside.
+    void Draw(engine::Image& screen, const engine::FrameRates& rates) override;
     std::pair<int, int> Layout(int outsideWidth, int outsideHeight) override;
     // Losing the focus or being minimised pauses the game (pause.h).
     void WindowChanged(engine::WindowChange change) override;
-    // Paused, the picture stands still: stillPictureChanges; playing, nothing.
-    std::optional<uint64_t> StillPicture() const override;
+    // Paused, the picture stands still: the loop shows it again when what is drawn changes.
+    bool PictureStandsStill() const override { return paused; }
 
     // The next tick that runs, on the recording watched if any, recorded when the game is; the
     // game's end when the recording or the soldier's death ends it.

@@ -8,18 +8,12 @@
 #include "game/animation_table.h"
 #include "game/character_animation.h"
 #include "game/constants.h"
+#include "game/data_folder.h"
+#include "game/rules.h"
 #include "game/soldier.h"
 
 namespace game {
 namespace {
-
-constexpr double patrolReach = 150;  // either side of where it was made; nothing walks it
-constexpr double hurtSeconds = 0.5;
-constexpr double knockbackSpeed = 30;  // pixels per tick right after a hit
-constexpr double knockbackDecay = 0.9;
-
-// The orc's collision box: the middle 80 x 80 of its sprite's placed box, whatever the frame.
-constexpr double boxSize = 80;
 
 // Where each state's range is stored, in the order of OrcState.
 struct RangeFields {
@@ -122,7 +116,7 @@ void advanceAnimation(Orc& orc) {
 }  // namespace
 
 quell::Result<std::unique_ptr<Orc>> NewOrc(double x, double y) {
-    auto file = aseprite::LoadFile(orcSpritePath);
+    auto file = aseprite::LoadFile(AssetPath(orcSpritePath));
     if (!file) {
         return quell::Fail(std::move(file.error()));
     }
@@ -183,7 +177,8 @@ void Orc::Draw(engine::Image& screen) const {
 }
 
 Bounds Orc::GetBounds() const {
-    return InnerBox(SpriteBox(sprite.get(), positionX, positionY), boxSize, boxSize);
+    // The middle of its sprite's placed box, whatever the frame.
+    return InnerBox(SpriteBox(sprite.get(), positionX, positionY), orcBoxSize, orcBoxSize);
 }
 
 bool Orc::CheckCollisionWithPlayer(double playerX, double /*playerY*/) const {
@@ -207,7 +202,7 @@ void Orc::TakeDamage(double attackerX) {
         return;
     }
     setState(OrcStateHurt);
-    hurtTimer = hurtSeconds;
+    hurtTimer = orcHurtSeconds;
     // Pushed away from the attacker; an orc at his very x goes left.
     knockbackX = positionX > attackerX ? knockbackSpeed : -knockbackSpeed;
 }

@@ -12,11 +12,11 @@
 #include "game/animation_table.h"
 #include "game/constants.h"
 #include "game/placement.h"
+#include "game/rules.h"
 
 namespace game {
 
 inline constexpr const char* orcSpritePath = "assets/Orc.aseprite";
-inline constexpr int64_t orcFullHealth = 3;  // the third accepted hit kills
 
 struct Orc {
     std::unique_ptr<engine::Image> sprite;
@@ -34,7 +34,7 @@ struct Orc {
     int64_t hurtFrameStart = 0, hurtFrameEnd = 0;
     int64_t deathFrameStart = 0, deathFrameEnd = 0;
     OrcState state = OrcStateWalk;
-    double walkSpeed = 2.0;
+    double walkSpeed = baseOrcSpeed;
     double patrolLeft = 0;
     double patrolRight = 0;
     bool movingRight = true;

@@ -109,9 +109,9 @@ void drawFigures(const Game& game, const engine::FrameRates& rates, engine::Imag
 }  // namespace
 
 void ToggleOverlay(Game& game, const Controls& controls) {
-    if (controls.overlay) {
+    // Each press shows or hides it: two in one tick leave it as it was.
+    if (controls.overlay % 2 != 0) {
         game.overlayShown = !game.overlayShown;
-        game.stillPictureChanges += 1;
     }
 }
 

@@ -5,13 +5,13 @@
 #include "game/constants.h"
 #include "game/controls.h"
 #include "game/game.h"
+#include "game/hints.h"
 #include "game/veil.h"
 
 namespace game {
 namespace {
 
 constexpr std::string_view title = "Paused";
-constexpr std::string_view hint = "P, Esc or Start, or a click, to play on; M for sound off or on";
 constexpr int titleBaselineY = screenHeight / 2 - 20;
 constexpr int hintBaselineY = screenHeight / 2 + 30;
 
@@ -22,9 +22,12 @@ bool UpdatePause(Game& game, const Controls& controls) {
         PauseGame(game);
     }
     game.windowPause = {};
-    if (controls.pause) {
+    // Each press of the pause's controls pauses or plays on in turn; a click plays on, unless the
+    // tick has a press of those.
+    for (int press = 0; press < controls.pause; ++press) {
         game.paused ? PlayOn(game) : PauseGame(game);
-    } else if (controls.click && game.paused) {
+    }
+    if (controls.pause == 0 && controls.click > 0 && game.paused) {
         PlayOn(game);
     }
     return game.paused;
@@ -66,10 +69,10 @@ void PlayOn(Game& game) {
     }
 }
 
-void DrawPauseVeil(engine::Image& screen) {
+void DrawPauseVeil(engine::Image& screen, bool watching) {
     DrawVeil(screen);
     DrawLargeTitle(screen, title, titleBaselineY);
-    DrawCentredLine(screen, hint, hintBaselineY);
+    DrawCentredLine(screen, PauseHint(watching), hintBaselineY);
 }
 
 }  // namespace game

@@ -34,7 +34,8 @@ void PauseGame(Game& game);
 void PlayOn(Game& game);
 
 // What a paused game shows over its scene: a dark veil, "Paused" in large letters and the
-// controls that play on, in the game's own font.
-void DrawPauseVeil(engine::Image& screen);
+// controls that play on, in the game's own font; while a recording is watched, also those that
+// stop the watching.
+void DrawPauseVeil(engine::Image& screen, bool watching);
 
 }  // namespace game

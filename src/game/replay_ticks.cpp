@@ -53,6 +53,7 @@ void EndWatchedReplay(Game& game) {
 
 void StartRecording(Game& game) {
     game.recording = std::make_unique<replay::Replay>();
+    game.recordTo.saved = false;
     game.recording->gameVersion = quell::versionText;
     game.recording->identity = IdentityInUse(game);
 }

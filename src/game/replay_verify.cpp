@@ -55,15 +55,15 @@ std::optional<std::string> FirstDifference(const replay::Replay& recorded,
     return std::nullopt;
 }
 
-quell::Result<replay::Replay> PlayAgain(const replay::Replay& recorded) {
+quell::Result<replay::Replay> RerunRecording(const replay::Replay& recorded) {
     auto started = StartUp(StartSound::Silent);
     if (!started) {
         return quell::Fail(started.error());
     }
-    return PlayAgainIn(**started, recorded);
+    return RerunRecordingIn(**started, recorded);
 }
 
-quell::Result<replay::Replay> PlayAgainIn(Game& game, const replay::Replay& recorded) {
+quell::Result<replay::Replay> RerunRecordingIn(Game& game, const replay::Replay& recorded) {
     game.watchedReplay = std::make_unique<WatchedReplay>(recorded);
     StartRecording(game);
     // Each tick that runs takes one of the recording's, and nothing pauses a game with no window:
@@ -93,7 +93,7 @@ Verdict VerifyReplayFile(const std::string& path) {
     if (auto refusal = RefusalOf(*recorded, IdentityInUse(**started))) {
         return {verifyOtherIdentity, "replay refused: " + path + ": " + *refusal};
     }
-    auto played = PlayAgainIn(**started, *recorded);
+    auto played = RerunRecordingIn(**started, *recorded);
     if (!played) {
         return {verifyUnusableFile, "replay cannot be played: " + played.error().Text()};
     }
@@ -101,8 +101,8 @@ Verdict VerifyReplayFile(const std::string& path) {
     const std::string unnamed =
         recorded->identity ? "" : " (format 1: no rules or art identity recorded)";
     if (auto difference = FirstDifference(*recorded, *played)) {
-        return {verifiedOtherGame, "replay differs: " + path + ": first difference at " +
-                                       *difference + unnamed};
+        return {verifiedOtherGame,
+                "replay differs: " + path + ": first difference at " + *difference + unnamed};
     }
     return {verifiedSameGame,
             "replay verified: " + path + ": " + DescribeOutcome(played->outcome) + unnamed};

@@ -31,11 +31,11 @@ std::string DescribeOutcome(const replay::Outcome& outcome);
 
 class Game;
 
-// The recording played again through the game's own start-up and Update, from the assets in the
+// The recording run again through the game's own start-up and UpdateWith, from the assets in the
 // working folder. It is recorded as it plays, and compared with the recording.
-quell::Result<replay::Replay> PlayAgain(const replay::Replay& recorded);
+quell::Result<replay::Replay> RerunRecording(const replay::Replay& recorded);
 // The same in a game just started.
-quell::Result<replay::Replay> PlayAgainIn(Game& game, const replay::Replay& recorded);
+quell::Result<replay::Replay> RerunRecordingIn(Game& game, const replay::Replay& recorded);
 
 // Reads the file at `path`, refuses it when it was recorded under other rules or art (or its art
 // changed while it was recorded), else plays it again and says how it went.

@@ -45,7 +45,7 @@ aseprite::File nextOrcArt(const Game& game) {
     if (game.assetWatch && game.assetWatch->orcArt) {
         return *game.assetWatch->orcArt;
     }
-    auto file = aseprite::LoadFile(orcSpritePath);
+    auto file = aseprite::LoadFile(AssetPath(orcSpritePath));
     return file ? std::move(*file) : aseprite::File{};
 }
 

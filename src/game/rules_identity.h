@@ -10,6 +10,7 @@
 
 #include "aseprite/aseprite.h"
 #include "common/error.h"
+#include "game/data_folder.h"
 #include "replay/replay_file.h"
 
 namespace game {
@@ -33,7 +34,8 @@ replay::Identity IdentityOf(const aseprite::File& soldier, const aseprite::File&
 
 // This build's identity with the sprite files in `assetsFolder`, as a replay to be played here
 // must carry it. Errors name the file that cannot be read.
-quell::Result<replay::Identity> ThisGameIdentity(const std::string& assetsFolder = "assets");
+quell::Result<replay::Identity> ThisGameIdentity(
+    const std::string& assetsFolder = AssetPath("assets"));
 
 // The identity of the art a started game plays with: the soldier's file, and the first orc's (or
 // the orc file that the next orc will wear, when there is no orc).

@@ -20,8 +20,6 @@ namespace {
 // His boxes stand where a frame of the characters' canvas would stand at his x on the ground
 // line, whatever the size of his real frames.
 constexpr double boxFrameSize = characterCanvasSize;
-constexpr double bodySize = 80;
-constexpr double swordReach = 150;  // both the sword box's width and its height
 
 constexpr Bounds boxArea(double positionX) {
     return PlacedBox(boxFrameSize * spriteScale, boxFrameSize * spriteScale, positionX,
@@ -30,7 +28,7 @@ constexpr Bounds boxArea(double positionX) {
 
 // The tops are these doubles to the last bit, which the collision tests rely on:
 // (1024 - 1000) / 2 + 204.8 plus 460 for the body, plus 425 for the sword.
-static_assert(InnerBox(boxArea(0), bodySize, bodySize).y == 676.8);
+static_assert(InnerBox(boxArea(0), soldierBodySize, soldierBodySize).y == 676.8);
 static_assert(InnerBox(boxArea(0), swordReach, swordReach).y == 641.8);
 
 // The end of a stroke or of the hurt animation: he stands or walks again.
@@ -66,7 +64,7 @@ double KeepSoldierOnScreen(double positionX) {
 }
 
 Bounds SoldierBodyBox(double positionX) {
-    return InnerBox(boxArea(positionX), bodySize, bodySize);
+    return InnerBox(boxArea(positionX), soldierBodySize, soldierBodySize);
 }
 
 Bounds SoldierSwordBox(double positionX, bool facingLeft) {

@@ -1,16 +1,13 @@
-// The soldier's rules that the rest of the game shares: how far he may walk or be pushed, his full
-// health, and the boxes in which an orc touches him and his sword reaches it. positionX is
-// measured from the screen's centre; his boxes stand on the ground line.
+// The soldier's part that the rest of the game shares: how far he may walk or be pushed, and the
+// boxes in which an orc touches him and his sword reaches it (their numbers are in rules.h).
+// positionX is measured from the screen's centre; his boxes stand on the ground line.
 #pragma once
 
 #include "game/animation_table.h"
 #include "game/placement.h"
+#include "game/rules.h"
 
 namespace game {
-
-// His centre may reach either screen edge and go no further.
-inline constexpr double soldierPositionLimit = halfScreenWidth;
-inline constexpr double soldierFullHealth = 100;
 
 class Game;
 

@@ -1,60 +1,44 @@
-// The game's sound: the music loop and the three effect players, set up during start-up in a
-// fixed order (music first, so it plays while the rest of start-up runs), and the cue that plays
-// an effect from its start. Each player owns its decoded stream and, through it, its open file.
+// The game's sound: a player for each row of the sound table (sound_files.h), set up during
+// start-up in the table's order, and the cue that plays an effect from its start. Each player
+// owns its decoded stream and, through it, its open file.
 #include "game/sound.h"
 
+#include <array>
+#include <string>
+
 #include "common/error.h"
+#include "game/data_folder.h"
 #include "game/game.h"
+#include "game/sound_files.h"
 
 namespace game {
 namespace {
 
 constexpr int outputSampleRate = 44100;
-constexpr double musicVolume = 0.3;
-constexpr double attackVolume = 0.5;
-constexpr double orcHitVolume = 0.4;
-constexpr double orcDieVolume = 0.4;
 
-struct SoundSource {
-    const char* path;
-    const char* name;           // as the failure lines call the file
-    const char* playerFailure;  // the failure line's prefix when the player cannot be made
-};
+// Where each sound's player lives in the Game record, in the order of soundFiles.
+constexpr std::array<std::unique_ptr<engine::SoundPlayer> Game::*, soundFiles.size()> players = {
+    &Game::musicPlayer, &Game::attackPlayer, &Game::orcHitPlayer, &Game::orcDiePlayer};
 
 // Opens and decodes one file and makes its player, with the failure line of whichever step fails.
 quell::Result<std::unique_ptr<engine::SoundPlayer>> makePlayer(engine::AudioContext& context,
-                                                               const SoundSource& source,
-                                                               bool loop) {
-    auto file = engine::SoundFile::Open(source.path);
+                                                               const SoundAsset& sound) {
+    const std::string name(sound.file);
+    auto file = engine::SoundFile::Open(AssetPath("assets/" + name));
     if (!file) {
-        return quell::Fail(
-            quell::Error::Wrap(std::string("Failed to load ") + source.name + ": ", file.error()));
+        return quell::Fail(quell::Error::Wrap("Failed to load " + name + ": ", file.error()));
     }
     auto stream = engine::SoundStream::DecodeMp3(std::move(*file));
     if (!stream) {
-        return quell::Fail(quell::Error::Wrap(std::string("Failed to decode ") + source.name + ": ",
-                                              stream.error()));
+        return quell::Fail(quell::Error::Wrap("Failed to decode " + name + ": ", stream.error()));
     }
     auto player = engine::SoundPlayer::Create(
-        context, loop ? engine::SoundStream::Loop(std::move(*stream)) : std::move(*stream));
+        context, sound.loops ? engine::SoundStream::Loop(std::move(*stream)) : std::move(*stream));
     if (!player) {
-        return quell::Fail(quell::Error::Wrap(source.playerFailure, player.error()));
+        return quell::Fail(quell::Error::Wrap(
+            "Failed to create " + std::string(sound.playerName) + ": ", player.error()));
     }
     return player;
-}
-
-quell::Status setUp(Game& game, std::unique_ptr<engine::SoundPlayer>& slot,
-                    const SoundSource& source, double volume, bool music) {
-    auto player = makePlayer(*game.audioContext, source, music);
-    if (!player) {
-        return quell::Fail(player.error());
-    }
-    slot = std::move(*player);
-    slot->SetVolume(volume);
-    if (music) {
-        slot->Play();
-    }
-    return {};
 }
 
 }  // namespace
@@ -67,25 +51,25 @@ quell::Status SetUpSound(Game& game) {
     }
     game.audioContext = std::move(*context);
 
-    const SoundSource soundtrack{"assets/soundtrack.mp3", "soundtrack.mp3",
-                                 "Failed to create music player: "};
-    const SoundSource attack{"assets/attack.mp3", "attack.mp3",
-                             "Failed to create attack sound player: "};
-    const SoundSource orcHit{"assets/orc_hit.mp3", "orc_hit.mp3",
-                             "Failed to create orc hit sound player: "};
-    const SoundSource orcDie{"assets/orc_die.mp3", "orc_die.mp3",
-                             "Failed to create orc die sound player: "};
-    return setUp(game, game.musicPlayer, soundtrack, musicVolume, true)
-        .and_then([&] { return setUp(game, game.attackPlayer, attack, attackVolume, false); })
-        .and_then([&] { return setUp(game, game.orcHitPlayer, orcHit, orcHitVolume, false); })
-        .and_then([&] { return setUp(game, game.orcDiePlayer, orcDie, orcDieVolume, false); });
+    for (size_t sound = 0; sound < soundFiles.size(); ++sound) {
+        auto player = makePlayer(*game.audioContext, soundFiles[sound]);
+        if (!player) {
+            return quell::Fail(player.error());
+        }
+        auto& slot = game.*players[sound];
+        slot = std::move(*player);
+        slot->SetVolume(soundFiles[sound].volume);
+        if (soundFiles[sound].loops) {
+            slot->Play();  // the music, from the start
+        }
+    }
+    return {};
 }
 
 void CloseSoundFiles(Game& game) {
     // The last opened first.
-    for (engine::SoundPlayer* player : {game.orcDiePlayer.get(), game.orcHitPlayer.get(),
-                                        game.attackPlayer.get(), game.musicPlayer.get()}) {
-        if (player != nullptr) {
+    for (size_t sound = soundFiles.size(); sound-- > 0;) {
+        if (auto& player = game.*players[sound]) {
             player->CloseFile();
         }
     }

@@ -17,29 +17,28 @@ constexpr int noteBaselineY = 30;  // level with the kill count on the left
 
 }  // namespace
 
-void UpdateSoundSwitch(Game& game, bool pressed) {
-    if (game.soundNoteTicks == 1) {
-        game.stillPictureChanges += 1;  // the note leaves a paused scene too
-    }
+void UpdateSoundSwitch(Game& game, int presses) {
     game.soundNoteTicks = std::max<int64_t>(game.soundNoteTicks - 1, 0);
-    if (!pressed) {
+    if (presses == 0) {
         return;
     }
-    game.stillPictureChanges += 1;
-    game.settings.settings.muted = !game.settings.settings.muted;
+    // Each press switches: two in one tick leave the sound as it was, and show the note.
+    if (presses % 2 != 0) {
+        game.settings.settings.muted = !game.settings.settings.muted;
+    }
     engine::MuteSound(game.settings.settings.muted);
-    game.soundNoteTicks = soundNoteTicks;
+    game.soundNoteTicks = soundNoteDurationTicks;
     SaveSettings(game.settings);
 }
 
 void DrawSoundNote(const Game& game, engine::Image& screen) {
-    if (game.soundNoteTicks <= 0) {
+    const bool muted = game.settings.settings.muted;
+    if (!muted && game.soundNoteTicks <= 0) {
         return;
     }
-    const std::string_view note = game.settings.settings.muted ? "Sound off" : "Sound on";
+    const std::string_view note = muted ? "Sound off" : "Sound on";
     const int width = engine::TextWidth(note);
-    engine::DrawText(screen, note, screenWidth - noteRightMargin - width, noteBaselineY,
-                     noteColor);
+    engine::DrawText(screen, note, screenWidth - noteRightMargin - width, noteBaselineY, noteColor);
 }
 
 }  // namespace game

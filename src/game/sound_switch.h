@@ -1,7 +1,8 @@
 // Sound off and on (M, or a controller's Back): the music plays on silently at its place and the
 // effects go on unheard, so that everything is where it would be when the sound comes back. The
-// choice is remembered. For two seconds after each switch a small note at the top right says
-// which way it went ("Sound off" or "Sound on"); otherwise nothing is drawn.
+// choice is remembered. While the sound is off, from start-up on, a small mark at the top right
+// says "Sound off"; for two seconds after the sound is switched on, it says "Sound on"; otherwise
+// nothing is drawn there.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +14,12 @@ namespace game {
 
 class Game;
 
-// How long the note stays after a switch: two seconds.
-inline constexpr int64_t soundNoteTicks = 2 * engine::TicksPerSecond;
+// How long "Sound on" stays after the switch: two seconds.
+inline constexpr int64_t soundNoteDurationTicks = 2 * engine::TicksPerSecond;
 
-// The switch's part of a tick, in every tick (paused or at the end screen too): switches when the
-// control was pressed in the tick, and counts the note's time down.
-void UpdateSoundSwitch(Game& game, bool pressed);
+// The switch's part of a tick, in every tick (paused or at the end screen too): switches once for
+// each press of the control in the tick, and counts the note's time down.
+void UpdateSoundSwitch(Game& game, int presses);
 
 void DrawSoundNote(const Game& game, engine::Image& screen);
 

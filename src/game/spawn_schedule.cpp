@@ -16,21 +16,29 @@ void FollowSpawnSchedule(Game& game) {
     }
 }
 
+Orc* AddNewOrc(Game& game, double x) {
+    // Each orc reads the orc file anew, unless the file is watched: then it wears the last one
+    // that read well, as the reload line promises.
+    auto orc = game.assetWatch ? NewWatchedOrc(*game.assetWatch, x, groundOffsetY)
+                               : NewOrc(x, groundOffsetY);
+    if (!orc) {
+        engine::Log("Failed to create new orc: %s", orc.error().Text().c_str());
+        return nullptr;
+    }
+    game.orcs.push_back(std::move(*orc));
+    return game.orcs.back().get();
+}
+
 void Game::spawnOrc() {
     // The side follows the list's length, dying orcs included, not an alternation: removals
     // between two spawns can bring both from the same side.
     const double spawnX = orcs.size() % 2 == 0 ? -spawnDistanceX : spawnDistanceX;
-    // Each orc reads the orc file anew, unless the file is watched: then it wears the last one
-    // that read well, as the reload line promises.
-    auto orc = assetWatch ? NewWatchedOrc(*assetWatch, spawnX, groundOffsetY)
-                          : NewOrc(spawnX, groundOffsetY);
-    if (!orc) {
-        engine::Log("Failed to create new orc: %s", orc.error().Text().c_str());
+    Orc* orc = AddNewOrc(*this, spawnX);
+    if (orc == nullptr) {
         return;
     }
     const double speedMultiplier = 1 + speedStepPerKill * static_cast<double>(orcsKilled);
-    (*orc)->walkSpeed = baseOrcSpeed * speedMultiplier;
-    orcs.push_back(std::move(*orc));
+    orc->walkSpeed = baseOrcSpeed * speedMultiplier;
 
     spawnInterval *= spawnIntervalFactor;
     if (spawnInterval < spawnIntervalFloor) {

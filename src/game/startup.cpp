@@ -7,7 +7,7 @@
 
 #include "engine/log.h"
 #include "game/animation_table.h"
-#include "game/asset_watch.h"
+#include "game/data_folder.h"
 #include "game/image_loader.h"
 #include "game/soldier.h"
 #include "game/sound.h"
@@ -28,7 +28,7 @@ void setStartValues(Game& game) {
     game.positionX = 0;
     game.isWalking = false;
     game.facingLeft = false;
-    game.walkSpeed = 5;
+    game.walkSpeed = soldierWalkSpeed;
     game.isAttacking = false;
     game.playerState = PlayerStateAlive;
     game.playerHealth = soldierFullHealth;
@@ -60,13 +60,13 @@ struct Art {
 // failure is reported later, after the soldier's animation lines.
 quell::Result<Art> loadArt() {
     Art art;
-    auto background = loadImageFromFile(backgroundPath);
+    auto background = loadImageFromFile(AssetPath(backgroundPath));
     if (!background) {
         return quell::Fail(failure("Failed to load background.png: ", background.error()));
     }
     art.background = std::move(*background);
 
-    auto soldierFile = aseprite::LoadFile(soldierSpritePath);
+    auto soldierFile = aseprite::LoadFile(AssetPath(soldierSpritePath));
     if (!soldierFile) {
         return quell::Fail(failure("Failed to load Soldier.aseprite: ", soldierFile.error()));
     }
@@ -88,13 +88,7 @@ void StartNewGame(Game& game) {
     setStartValues(game);
     game.paused = false;
     game.composeSoldierFrame();
-    auto orc = game.assetWatch ? NewWatchedOrc(*game.assetWatch, firstOrcX, groundOffsetY)
-                               : NewOrc(firstOrcX, groundOffsetY);
-    if (!orc) {
-        engine::Log("Failed to create new orc: %s", orc.error().Text().c_str());
-        return;
-    }
-    game.orcs.push_back(std::move(*orc));
+    AddNewOrc(game, firstOrcX);
 }
 
 void lookUpAnimationRanges(Game& game) {

@@ -20,6 +20,7 @@
 #include "assets.h"
 #include "background.h"
 #include "game/placed_box.h"
+#include "game/sound_files.h"
 #include "music.h"
 #include "palette.h"
 #include "synth.h"
@@ -299,7 +300,8 @@ TEST_F(Sounds, MusicJoinsItsEndToItsStartWithoutAClick) {
 
 // The decoder loops sample-exactly only when lame's Info tag gives the encoder delay and padding.
 TEST(Assets, SoundFilesAre44100HzStereoMp3sWithAnInfoTag) {
-    for (const char* name : {"soundtrack.mp3", "attack.mp3", "orc_hit.mp3", "orc_die.mp3"}) {
+    for (const game::SoundAsset& sound : game::soundFiles) {
+        const std::string name(sound.file);
         const auto bytes = readBytes(assetsDir / name);
         ASSERT_GE(bytes.size(), 200u) << name;
         ASSERT_EQ(bytes[0], 0xFF) << name << ": no MPEG frame at the start";

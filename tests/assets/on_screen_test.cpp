@@ -9,6 +9,7 @@
 
 #include "engine/image.h"
 #include "game/placement.h"
+#include "game/rules.h"
 
 namespace {
 

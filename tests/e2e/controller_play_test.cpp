@@ -26,8 +26,8 @@ class ScriptedGame : public engine::Playable {
     std::pair<int, int> Layout(int width, int height) override {
         return game_.Layout(width, height);
     }
-    void Draw(engine::Image& screen) override {
-        game_.Draw(screen);
+    void Draw(engine::Image& screen, const engine::FrameRates& rates) override {
+        game_.Draw(screen, rates);
         if (++frame_ % 10 != 0) {
             return;
         }

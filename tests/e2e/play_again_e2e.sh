@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The end of a game for a player who plays again (--play-again), in the real game under our own
 # Xvfb:
+# - the first screen holds the game still until Space starts it;
 # - Space held: the soldier swings at every orc that comes, kills at least one and dies;
 # - the game is still running three seconds after the game-over line, and its window shows the end
 #   screen: "Game Over" and "New best!" over the last scene;
@@ -35,9 +36,23 @@ cp -r "$assets" "$work/run/assets"
 game_pid=$!
 window=$(find_game_window)
 [ -n "$window" ] || fail "no game window appeared"
-"$probe" wait-pixel $((window_x + 620)) $((window_y + 970)) 00ff00 90000 >/dev/null ||
-    fail "the first frame never showed"
 xdotool windowfocus --sync "$window"
+
+# --- The first screen: the scene under its veil, the health bar full (its right end still veiled
+# green three seconds on: the first orc, which strikes within two seconds of play, stands still),
+# until Space starts the game.
+"$probe" wait-pixel $((window_x + 620)) $((window_y + 970)) 005f00 90000 >/dev/null ||
+    fail "the first screen never showed"
+sleep 3
+shot_first=$out/first-screen.png
+import -window "$window" "$shot_first"
+[ "$(convert "$shot_first" -crop 1x1+916+970 -format "%[hex:p{0,0}]" info:)" = 005F00 ] ||
+    fail "the soldier took a blow on the first screen"
+xdotool keydown space
+"$probe" wait-pixel $((window_x + 620)) $((window_y + 970)) 00ff00 10000 >/dev/null ||
+    fail "Space on the first screen started no game"
+xdotool keyup space
+echo "ok: the first screen waits, Space starts the game"
 
 game_overs() { grep -c "Game Over! Player died after killing" "$work/game.err"; }
 ended() { [ "$(game_overs)" -ge "$1" ]; }

@@ -5,14 +5,17 @@
 #      shows it in a window, eight times as fast (--speed 8), and ends with the same game-over line
 #      and status 0;
 #   2. a game ended by closing the window, and one ended by SIGTERM, are recorded as well, and
-#      verify.
+#      verify;
+#   3. watched in a window, a recording shows the "Replay" mark, and Esc ends it with status 0.
+#   4. a game whose recording's folder is gone by the end is kept in the game's own folder, the
+#      line says where, the status is 1, and the kept file verifies.
 # Usage: replay_e2e.sh GAME XPROBE ASSETS_DIR OUTPUT_DIR
 set -uo pipefail
 
 game=$(realpath "$1") probe=$(realpath "$2") assets=$(realpath "$3") out=$(realpath -m "$4")
 
 source "$(dirname "$0")/game_run.sh"
-require_tools Xvfb xdotool
+require_tools Xvfb xdotool import convert
 require_assets "$assets"
 start_work
 mkdir -p "$out"
@@ -97,3 +100,38 @@ verify stopped.replay
 [ "$verify_status" = 0 ] && [[ $verdict != *" stopped at tick 0 "* ]] ||
     fail "the game ended by SIGTERM: --verify status $verify_status: $verdict"
 echo "ok: SIGTERM: $verdict"
+
+# --- 3. Watched in a window: the "Replay" mark at the top centre, and Esc ends the watching, and
+# with it the process, with status 0, well before the recording's end.
+run_in_window --replay closed.replay
+xdotool windowfocus --sync "$window"
+sleep 0.5
+import -window "$window" "$out/replay-mark.png"
+xdotool key Escape
+wait_for_exit "$game_pid" 10 || fail "Esc did not end the watching"
+game_pid=""
+[ "$exit_status" = 0 ] || fail "Esc while watching: status $exit_status, not 0"
+grep -q "Replay stopped by the player after" "$work/game.err" ||
+    fail "Esc while watching: $(strip_dates "$work/game.err" | tail -n 1)"
+mark=$(convert "$out/replay-mark.png" -crop 300x20+618+17 +repage -fill black +opaque white \
+    -format "%[fx:round(mean*w*h)]" info:)
+[ "$mark" -gt 100 ] || fail "no \"Replay\" mark at the top centre"
+echo "ok: the \"Replay\" mark shows, and Esc ends the watching with status 0"
+
+# --- 4. The folder taken away while the game runs, as a disk pulled out: the game is kept.
+mkdir "$work/stick"
+run_in_window --record stick/kept.replay
+xdotool windowfocus --sync "$window"
+xdotool keydown Right
+sleep 1
+xdotool keyup Right
+rm -r "$work/stick"
+close_game "$window"
+[ "$game_status" = 1 ] || fail "a recording that could not be written: status $game_status, not 1"
+kept=$XDG_DATA_HOME/quellbrook/recording-1.replay
+[ "$(strip_dates "$work/game.err" | tail -n 1)" = "Failed to save the recording to stick/kept.replay: there is no folder stick; kept it as $kept" ] ||
+    fail "the recording's last line is: $(tail -n 1 "$work/game.err")"
+verify "$kept"
+[ "$verify_status" = 0 ] && [[ $verdict != *" stopped at tick 0 "* ]] ||
+    fail "the kept recording: --verify status $verify_status: $verdict"
+echo "ok: kept as $kept: $verdict"

@@ -2,7 +2,9 @@
 # Replay files the game cannot use: --verify says why in one line and exits 2, and --replay logs
 # the reason and exits 2 before any window, each within a timeout: nothing hangs on a FIFO, reads
 # a huge file or trusts a tick count the file cannot hold. Recordings of other rules or art, or
-# whose art changed while they were recorded, are refused the same way, naming both sides.
+# whose art changed while they were recorded, are refused the same way, naming both sides. And
+# files --record will not write: a missing folder, a text, a picture, a folder, a FIFO, each
+# refused before any window with one line and status 2, and left as they were.
 # Usage: replay_faults.sh GAME ASSETS_DIR GOOD_REPLAY
 set -uo pipefail
 
@@ -90,4 +92,27 @@ for entry in "${refusals[@]}"; do
     [ "$(wc -l <watch.err)" = 1 ] && grep -qF "Cannot watch the replay: $file: $reason" watch.err ||
         fail "$file: --replay logged: $(cat watch.err)"
     echo "ok: $file: $line"
+done
+
+# --record refuses, before any window (no display here), a file it would have to replace or a
+# folder it cannot write in, with one line and status 2, and leaves the file as it was.
+echo "my notes" >notes.txt
+cp assets/background.png picture.png
+cases=(
+    "nowhere/new.replay|there is no folder nowhere"
+    "notes.txt|it holds something other than a recording, which the game does not replace"
+    "picture.png|it holds something other than a recording, which the game does not replace"
+    "folder.replay|it is a folder"
+    "fifo.replay|read fifo.replay: not a regular file"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r file reason <<<"$entry"
+    before=$(stat -c '%s %Y' "$file" 2>/dev/null)
+    status=0
+    (unset DISPLAY && timeout 20 "$game" --record "$file" >/dev/null 2>record.err) || status=$?
+    [ "$status" = 2 ] || fail "--record $file: status $status, not 2: $(cat record.err)"
+    [ "$(wc -l <record.err)" = 1 ] && [ "$(strip_dates record.err)" = "Cannot record to $file: $reason" ] ||
+        fail "--record $file logged: $(cat record.err)"
+    [ "$(stat -c '%s %Y' "$file" 2>/dev/null)" = "$before" ] || fail "--record $file changed it"
+    echo "ok: --record $file: $(strip_dates record.err)"
 done

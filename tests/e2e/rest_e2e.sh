@@ -5,7 +5,8 @@
 #   paused and minimised each stay under 2% of one core and under a fifth of playing;
 # - the paused picture is drawn again when what it shows changes, and only then: shown again after
 #   the minimise, and after a resize back to its size, it is the paused picture pixel for pixel;
-#   at half the size it is that picture scaled, pixel for pixel; F3 shows the look inside over it and F3 again
+#   at half the size it is that picture scaled, pixel for pixel, but for its texts, which are drawn
+#   whole at the window's own pixels; F3 shows the look inside over it and F3 again
 #   gives the same picture back; a soldier saved while paused shows under the veil;
 # - P plays on at once: the veil goes.
 # Screenshots are left in OUTPUT_DIR.
@@ -85,10 +86,19 @@ wait_until 10 same_as_paused restored ||
     fail "shown again and left alone, the picture is not the paused one"
 
 # At half the size, the paused picture scaled into the smaller window, pixel for pixel: each
-# window pixel shows the second of the two screen pixels under it, both ways.
+# window pixel shows the second of the two screen pixels under it, both ways. Not the texts: in a
+# window smaller than the screen they are drawn at its own pixels, a pixel a font pixel, so that no
+# glyph loses a row or a column (screens_e2e.sh reads them); their rows are left out here: the
+# kill count, the pause hint across the window and the health over its bar.
+without_texts() {
+    convert "$1" -fill black -draw 'rectangle 0,0 120,30' -draw 'rectangle 0,255 767,280' \
+        -draw 'rectangle 280,455 390,480' "$2"
+}
 convert "$out/paused.png" -define sample:offset=75x75 -sample 768x512 "$work/paused-half.png"
+without_texts "$work/paused-half.png" "$work/paused-half.png"
 scaled_paused() {
-    shot half && off=$(differing "$out/half.png" "$work/paused-half.png") && [ "$off" = 0 ]
+    shot half && without_texts "$out/half.png" "$work/half.png" &&
+        off=$(differing "$work/half.png" "$work/paused-half.png") && [ "$off" = 0 ]
 }
 xdotool windowsize "$window" 768 512
 wait_until 5 window_size_is 768x512 || fail "the window was not resized"

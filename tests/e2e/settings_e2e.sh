@@ -60,10 +60,14 @@ convert "$out/sound-off.png" -crop 120x20+1416+17 +repage -fill black +opaque wh
 rm -f "$work/sound.raw"
 start_game "$work/muted-start.err"
 sleep 3
+import -window "$window" "$out/muted-start.png"
 close_game "$window"
 [ -s "$work/sound.raw" ] || fail "no output written on the muted start"
 [ "$(sounding_bytes "$work/sound.raw" 0)" = 0 ] || fail "a muted start is not silent from the start"
-echo "ok: M silences the output, and a new start stays silent"
+convert "$out/muted-start.png" -crop 120x20+1416+17 +repage -fill black +opaque white \
+    -format "%[fx:round(mean*w*h)]" info: >"$work/note"
+[ "$(cat "$work/note")" -gt 30 ] || fail "no \"Sound off\" mark at the top right of a muted start"
+echo "ok: M silences the output, and a new start stays silent and says so"
 export SDL_AUDIODRIVER=dummy
 
 # --- Damaged settings files: one line each, the game starts and closes with 0.

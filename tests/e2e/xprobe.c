@@ -2,9 +2,9 @@
  *   xprobe close WINDOW_ID
  *       asks the window to close the way a window manager's close button does: a WM_DELETE_WINDOW
  *       client message (xdotool's windowclose destroys the window under the client instead).
- *   xprobe wait-pixel X Y RRGGBB TIMEOUT_MS
- *       polls the root window's pixel at (X, Y) until it has the colour, then prints the wall-clock
- *       time in nanoseconds since the epoch; exits 1 on timeout. Used to time the first drawn
+ *   xprobe wait-pixel X Y RRGGBB[/RRGGBB] TIMEOUT_MS
+ *       polls the root window's pixel at (X, Y) until it has the colour (or either of two), then
+ *       prints the wall-clock time in nanoseconds since the epoch; exits 1 on timeout. Used to time the first drawn
  * frame.
  */
 #include <X11/Xlib.h>
@@ -45,11 +45,25 @@ static int closeWindow(Display* display, const char* id) {
     return 0;
 }
 
+/* "RRGGBB" or "RRGGBB/RRGGBB": one colour twice, or two. */
+static int parseColours(const char* text, unsigned long colours[2]) {
+    char first[7] = {0};
+    const char* slash = strchr(text, '/');
+    if (slash == NULL) {
+        return parseNumber(text, 16, &colours[0]) && parseNumber(text, 16, &colours[1]);
+    }
+    if (slash - text != 6) {
+        return 0;
+    }
+    memcpy(first, text, 6);
+    return parseNumber(first, 16, &colours[0]) && parseNumber(slash + 1, 16, &colours[1]);
+}
+
 static int waitForPixel(Display* display, char** args) {
-    unsigned long x = 0, y = 0, colour = 0, timeoutMs = 0;
+    unsigned long x = 0, y = 0, colours[2] = {0, 0}, timeoutMs = 0;
     if (!parseNumber(args[0], 10, &x) || !parseNumber(args[1], 10, &y) ||
-        !parseNumber(args[2], 16, &colour) || !parseNumber(args[3], 10, &timeoutMs)) {
-        fprintf(stderr, "usage: xprobe wait-pixel X Y RRGGBB TIMEOUT_MS\n");
+        !parseColours(args[2], colours) || !parseNumber(args[3], 10, &timeoutMs)) {
+        fprintf(stderr, "usage: xprobe wait-pixel X Y RRGGBB[/RRGGBB] TIMEOUT_MS\n");
         return 2;
     }
     const Window root = DefaultRootWindow(display);
@@ -61,14 +75,14 @@ static int waitForPixel(Display* display, char** args) {
             const unsigned long pixel = XGetPixel(image, 0, 0);
             const long long seen = nowNanoseconds();
             XDestroyImage(image);
-            if ((pixel & 0xFFFFFF) == colour) {
+            if ((pixel & 0xFFFFFF) == colours[0] || (pixel & 0xFFFFFF) == colours[1]) {
                 printf("%lld\n", seen);
                 return 0;
             }
         }
         nanosleep(&pause, NULL);
     }
-    fprintf(stderr, "xprobe: pixel %lu,%lu never became %06lx\n", x, y, colour);
+    fprintf(stderr, "xprobe: pixel %lu,%lu never became %s\n", x, y, args[2]);
     return 1;
 }
 
@@ -77,7 +91,7 @@ int main(int argc, char** argv) {
     const int waiting = argc == 6 && strcmp(argv[1], "wait-pixel") == 0;
     if (!closing && !waiting) {
         fprintf(stderr,
-                "usage: xprobe close WINDOW_ID | xprobe wait-pixel X Y RRGGBB TIMEOUT_MS\n");
+                "usage: xprobe close WINDOW_ID | xprobe wait-pixel X Y RRGGBB[/RRGGBB] TIMEOUT_MS\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/input.h"
 #include "engine/game_loop.h"
+#include "engine/input.h"
 #include "virtual_controller.h"
 
 namespace {
@@ -39,7 +39,7 @@ class ScriptedPlay : public engine::Playable {
 
     quell::Result<engine::Tick> Update() override { return engine::Tick::GoesOn; }
     std::pair<int, int> Layout(int, int) override { return {64, 40}; }
-    void Draw(engine::Image&) override {
+    void Draw(engine::Image&, const engine::FrameRates&) override {
         constexpr int framesPerStep = 3;
         if (++frame_ % framesPerStep != 0) {
             return;

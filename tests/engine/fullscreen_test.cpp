@@ -94,7 +94,7 @@ class SwitchingPlay : public engine::Playable {
         return engine::Tick::GoesOn;
     }
     std::pair<int, int> Layout(int, int) override { return {screenWidth, screenHeight}; }
-    void Draw(engine::Image& screen) override {
+    void Draw(engine::Image& screen, const engine::FrameRates&) override {
         screen.Fill({sceneColour.r, sceneColour.g, sceneColour.b, 255});
         ticksOfFrame[++frame_] = ticks_;
         ticks_ = 0;

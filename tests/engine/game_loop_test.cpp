@@ -71,4 +71,82 @@ TEST(WindowTest, TheScreenIsLetterboxedIntoTheWindow) {
     EXPECT_EQ(box({0, 0}), (std::vector<int>{0, 0, 0, 0}));                // minimised
 }
 
+// A frame is drawn at the logical size where the window shows it that large or larger, and at the
+// letterbox's own pixels where it shows it smaller.
+TEST(WindowTest, ASmallWindowsScreenIsDrawnAtItsOwnPixels) {
+    const Size screen{1536, 1024};
+    const std::pair<Size, Size> cases[] = {
+        {{1536, 1024}, {1536, 1024}}, {{1920, 1200}, {1536, 1024}}, {{3072, 2048}, {1536, 1024}},
+        {{1366, 741}, {1112, 741}},   {{1092, 728}, {1092, 728}},   {{1024, 900}, {1024, 683}},
+        {{0, 0}, {1536, 1024}},  // minimised
+    };
+    for (const auto& [drawable, drawn] : cases) {
+        EXPECT_EQ(engine::detail::ScreenPictureSize(screen, drawable), drawn)
+            << drawable.width << "x" << drawable.height;
+    }
+}
+
+// The frame (client area and borders) of a window too large for the usable area shrinks in its
+// proportions about its centre; moved inside, it lies within the area, and one that fits stays.
+TEST(WindowTest, AWindowsFrameIsKeptInsideTheUsableArea) {
+    using engine::detail::Borders;
+    const Borders openbox{24, 1, 5, 1}, none{};
+    const struct {
+        const char* name;
+        SDL_Rect window;
+        Borders borders;
+        SDL_Rect usable;
+        SDL_Rect shrunk, inside;
+    } cases[] = {
+        {"fits",
+         {192, 88, 1536, 1024},
+         openbox,
+         {0, 0, 1920, 1200},
+         {192, 88, 1536, 1024},
+         {192, 88, 1536, 1024}},
+        {"a 1366 x 768 laptop",
+         {107, 0, 1152, 768},
+         openbox,
+         {0, 0, 1366, 768},
+         {129, 14, 1108, 739},
+         {129, 24, 1108, 739}},
+        {"a panel at the bottom",
+         {0, 0, 1280, 720},
+         none,
+         {0, 0, 1280, 690},
+         {27, 15, 1226, 690},
+         {27, 0, 1226, 690}},
+        {"a second display to the right",
+         {1800, 100, 1536, 1024},
+         openbox,
+         {1920, 0, 1024, 600},
+         {2140, 326, 856, 571},
+         {2087, 24, 856, 571}},
+        {"no usable area known",
+         {10, 10, 300, 200},
+         openbox,
+         {0, 0, 0, 0},
+         {10, 10, 300, 200},
+         {10, 10, 300, 200}},
+    };
+    const auto same = [](SDL_Rect a, SDL_Rect b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    for (const auto& c : cases) {
+        const SDL_Rect shrunk = engine::detail::ShrinkFrameToFit(c.window, c.borders, c.usable);
+        EXPECT_TRUE(same(shrunk, c.shrunk))
+            << c.name << ": " << shrunk.x << "," << shrunk.y << " " << shrunk.w << "x" << shrunk.h;
+        if (c.usable.w == 0) {
+            continue;
+        }
+        const SDL_Rect inside = engine::detail::MoveFrameInside(shrunk, c.borders, c.usable);
+        EXPECT_TRUE(same(inside, c.inside))
+            << c.name << ": " << inside.x << "," << inside.y << " " << inside.w << "x" << inside.h;
+        EXPECT_GE(inside.x - c.borders.left, c.usable.x) << c.name;
+        EXPECT_GE(inside.y - c.borders.top, c.usable.y) << c.name;
+        EXPECT_LE(inside.x + inside.w + c.borders.right, c.usable.x + c.usable.w) << c.name;
+        EXPECT_LE(inside.y + inside.h + c.borders.bottom, c.usable.y + c.usable.h) << c.name;
+    }
+}
+
 }  // namespace

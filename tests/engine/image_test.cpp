@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "engine/picture.h"
 #include "engine/text.h"
 
 namespace {
@@ -430,6 +431,44 @@ TEST_F(ImageTest, RepaintingInPlaceShowsEachNewPictureAndKeepsTheOldOneOnFailure
         EXPECT_EQ(previousAreas[i].y, want[i].y) << i;
         EXPECT_EQ(previousAreas[i].width, want[i].width) << i;
         EXPECT_EQ(previousAreas[i].height, want[i].height) << i;
+    }
+}
+
+// A screen held at another resolution than its own measure (a small window's pixels): every draw
+// on it lands in its picture through the transform scaled by the resolution, drawn once, not drawn
+// at full size and shrunk. Drawing an image on itself and repainting keep to the same measure.
+TEST_F(ImageTest, DrawsOnAScreenOfAnotherResolutionLandInItsPictureScaled) {
+    const struct {
+        int width,
+            height;  // the screen's own measure, held in a targetWidth x targetHeight picture
+    } screens[] = {{targetWidth, targetHeight}, {2 * targetWidth, 2 * targetHeight}, {229, 171}};
+    const GeoM draws[] = {{10, 0, 0, 10, 30, 20}, {-7, 0, 0, 5.5, 100, 3}, {1, 0, 0, 1, 150, 115}};
+    for (const auto& measure : screens) {
+        const double across = static_cast<double>(targetWidth) / measure.width;
+        const double down = static_cast<double>(targetHeight) / measure.height;
+        for (const GeoM& m : draws) {
+            SCOPED_TRACE(std::to_string(measure.width) + "x" + std::to_string(measure.height) +
+                         " scale " + std::to_string(m.a));
+            Image screen(std::make_unique<engine::detail::Picture>(targetWidth, targetHeight),
+                         measure.width, measure.height);
+            EXPECT_EQ(screen.Width(), measure.width);
+            EXPECT_EQ(screen.Height(), measure.height);
+            // The background covers the screen, so it lands in the picture pixel for pixel.
+            screen.DrawImage(*background(), {1 / across, 0, 0, 1 / down, 0, 0});
+            screen.DrawImage(*sprite(), m);
+            const GeoM inPicture{m.a * across, 0, 0, m.d * down, m.tx * across, m.ty * down};
+            const Mismatch mismatch = compareWithModel(screen.ReadPixels(), inPicture);
+            EXPECT_EQ(mismatch.count, 0) << mismatch.first;
+        }
+        Image screen(std::make_unique<engine::detail::Picture>(targetWidth, targetHeight),
+                     measure.width, measure.height);
+        screen.DrawImage(*background(), {1 / across, 0, 0, 1 / down, 0, 0});
+        screen.DrawImage(screen, {1, 0, 0, 1, 0, 0});  // onto itself, in its own measure
+        EXPECT_EQ(screen.ReadPixels(), background()->ReadPixels());
+        const bool native = measure.width == targetWidth;
+        EXPECT_EQ(screen.Repaint([](std::span<uint8_t>, engine::PixelArea area) { return area; }),
+                  native)
+            << "a painter's bytes are width x height only at the image's own resolution";
     }
 }
 

@@ -8,10 +8,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "engine/font_data.h"
 #include "engine/frame_route.h"
 #include "engine/image.h"
+#include "engine/text.h"
 #include "engine/window.h"
 
 namespace {
@@ -132,7 +135,7 @@ TEST_P(PresentTest, AFrameIsDrawnStraightIntoWindowPixelsOfTheScreensSize) {
         std::pair<int, int> Layout(int, int) override {
             return {screenSize.width, screenSize.height};
         }
-        void Draw(engine::Image& frame) override {
+        void Draw(engine::Image& frame, const engine::FrameRates&) override {
             engine::GeoM half;
             half.Scale(0.5, 1);
             frame.DrawImage(*patternedScreen(), half);
@@ -153,9 +156,89 @@ TEST_P(PresentTest, AFrameIsDrawnStraightIntoWindowPixelsOfTheScreensSize) {
                       engine::detail::FrameRoute::WindowPixels,
                   straight);
         std::unique_ptr<engine::Image> kept;
-        ASSERT_TRUE(engine::detail::DrawFrame(game, *window, kept));
+        ASSERT_TRUE(engine::detail::DrawFrame(game, {}, *window, kept));
         EXPECT_EQ(kept == nullptr, straight) << "a frame drawn straight needs no screen of its own";
         expectLetterboxedPattern(window->window, c.scale, c.left, c.top);
+        engine::detail::CloseWindow(*window);
+    }
+}
+
+// A window smaller than the screen gets its frame drawn at its own pixels, by whichever route its
+// size takes: the text whole, a window pixel a font pixel, as the font draws it; the scene
+// letterboxed as it would be scaled.
+TEST_P(PresentTest, ASmallWindowsFrameKeepsEveryRowAndColumnOfItsText) {
+    class TextGame : public engine::Playable {
+      public:
+        quell::Result<engine::Tick> Update() override { return engine::Tick::GoesOn; }
+        std::pair<int, int> Layout(int, int) override {
+            return {screenSize.width, screenSize.height};
+        }
+        void Draw(engine::Image& frame, const engine::FrameRates&) override {
+            engine::GeoM whole;
+            whole.Scale(screenSize.width, screenSize.height);
+            auto grey = engine::Image::Blank(1, 1);
+            grey->Fill({90, 90, 90, 255});
+            frame.DrawImage(*grey, whole);
+            engine::DrawText(frame, "Kill", 4, 20, {255, 255, 255, 255});
+        }
+    } game;
+    const auto inked = [](SDL_Surface* surface, int x, int y) {
+        return windowPixel(surface, x, y).r == 255;
+    };
+    // The text as the font draws it, found in the window by its first inked pixel.
+    auto native = engine::Image::Blank(engine::TextWidth("Kill"), engine::GlyphCellHeight);
+    engine::DrawText(*native, "Kill", 0, engine::GlyphAscent, {255, 255, 255, 255});
+    const std::vector<uint8_t> font = native->ReadPixels();
+    const auto fontInked = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < native->Width() && y < native->Height() &&
+               font[(static_cast<size_t>(y) * native->Width() + x) * 4 + 3] != 0;
+    };
+    const auto firstInked = [](int width, int height,
+                               const auto& isInked) -> std::optional<std::pair<int, int>> {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (isInked(x, y)) {
+                    return std::pair{x, y};
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    const struct {
+        Size window;
+        SDL_Rect scene;  // where the grey scene shows
+    } cases[] = {
+        {{40, 30}, {0, 0, 40, 30}}, {{50, 30}, {5, 0, 40, 30}}, {{32, 40}, {0, 8, 32, 24}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height));
+        auto window = engine::detail::OpenWindow(c.window, "present test");
+        ASSERT_TRUE(window) << window.error().Text();
+        std::unique_ptr<engine::Image> kept;
+        ASSERT_TRUE(engine::detail::DrawFrame(game, {}, *window, kept));
+        SDL_Surface* surface = SDL_GetWindowSurface(window->window);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        const engine::Color grey{90, 90, 90, 255};
+        for (const auto& [x, y] : {std::pair{c.scene.x, c.scene.y + c.scene.h - 1},
+                                   std::pair{c.scene.x + c.scene.w - 1, c.scene.y}}) {
+            EXPECT_EQ(windowPixel(surface, x, y).g, grey.g) << "scene at " << x << "," << y;
+        }
+        if (c.scene.x > 0 || c.scene.y > 0) {
+            EXPECT_EQ(windowPixel(surface, 0, 0).g, 0) << "a black bar";
+        }
+        const auto first =
+            firstInked(surface->w, surface->h, [&](int x, int y) { return inked(surface, x, y); });
+        const auto fontFirst = firstInked(native->Width(), native->Height(), fontInked);
+        ASSERT_TRUE(first) << "no text";
+        const int left = first->first - fontFirst->first;
+        const int top = first->second - fontFirst->second;
+        int wrong = 0;
+        for (int y = 0; y < surface->h; ++y) {
+            for (int x = 0; x < surface->w; ++x) {
+                wrong += inked(surface, x, y) != fontInked(x - left, y - top) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels that differ from the font's glyphs at " << left << ","
+                            << top;
         engine::detail::CloseWindow(*window);
     }
 }

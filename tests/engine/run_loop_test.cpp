@@ -1,8 +1,8 @@
 // RunGame on SDL's dummy video driver (named, so the loop accepts it): ticks at 60 per second,
 // one Draw per frame on the logical screen, the window's focus told to the game, and the four ways
 // out: the window closed, the game over, an error from the game, an error from the platform.
-// Without any display the loop refuses to run unseen. A press let go within one frame reaches one
-// tick.
+// Without any display the loop refuses to run unseen. Presses let go within one frame reach one
+// tick, each of them.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -33,14 +33,16 @@ class ScriptedGame : public engine::Playable {
     int draws = 0;
     std::optional<std::pair<int, int>> screenSize;
     std::vector<engine::WindowChange> windowChanges;
-    std::optional<uint64_t> still;  // what StillPicture says
+    bool still = false;  // what PictureStandsStill says
+    uint8_t shade = 0;   // of the whole picture
 
     quell::Result<engine::Tick> Update() override { return onUpdate(++ticks); }
-    std::optional<uint64_t> StillPicture() const override { return still; }
+    bool PictureStandsStill() const override { return still; }
     void WindowChanged(engine::WindowChange change) override { windowChanges.push_back(change); }
-    void Draw(engine::Image& screen) override {
+    void Draw(engine::Image& screen, const engine::FrameRates&) override {
         ++draws;
         screenSize = {screen.Width(), screen.Height()};
+        screen.Fill({shade, shade, shade, 255});
     }
     std::pair<int, int> Layout(int, int) override { return {320, 200}; }
 };
@@ -143,9 +145,9 @@ TEST_F(RunLoopTest, TellsTheGameOfFocusAndMinimising) {
 }
 
 // A key, the mouse button or a controller button pressed and let go between two frames, as a
-// key-macro tool or a quick finger does it, is down in exactly one tick, the first after it; a
-// key's repeat alone presses nothing.
-TEST_F(RunLoopTest, APressLetGoWithinOneFrameIsSeenByOneTick) {
+// key-macro tool or a quick finger does it, is pressed in exactly one tick, the first after it,
+// and pressed twice there when it went down twice; a key's repeat alone presses nothing.
+TEST_F(RunLoopTest, PressesLetGoWithinOneFrameAreSeenByOneTick) {
     constexpr int plugTick = 5, pressTick = 15, closeTick = 35;
     const auto pushed = [](SDL_Event event) { SDL_PushEvent(&event); };
     const auto keyEvent = [](Uint32 type, SDL_Scancode code, Uint8 repeat) {
@@ -171,46 +173,55 @@ TEST_F(RunLoopTest, APressLetGoWithinOneFrameIsSeenByOneTick) {
         event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         return event;
     };
+    const auto tapKey = [&](SDL_Scancode code) {
+        pushed(keyEvent(SDL_KEYDOWN, code, 0));
+        pushed(keyEvent(SDL_KEYUP, code, 0));
+    };
     const struct {
         const char* name;
         std::function<void(SDL_JoystickID pad)> press;
-        std::function<bool(const engine::Input&)> down;
-        int ticksDown;
+        std::function<int(const engine::Input&)> presses;
+        int pressed;  // in the one tick that sees them
     } cases[] = {
-        {"key",
+        {"key", [&](SDL_JoystickID) { tapKey(SDL_SCANCODE_P); },
+         [](const engine::Input& in) { return in.KeyPresses(engine::Key::P); }, 1},
+        {"a key tapped twice",
          [&](SDL_JoystickID) {
-             pushed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_P, 0));
-             pushed(keyEvent(SDL_KEYUP, SDL_SCANCODE_P, 0));
+             tapKey(SDL_SCANCODE_M);
+             tapKey(SDL_SCANCODE_M);
          },
-         [](const engine::Input& in) { return in.KeyDown(engine::Key::P); }, 1},
+         [](const engine::Input& in) { return in.KeyPresses(engine::Key::M); }, 2},
         {"a key's repeat",
          [&](SDL_JoystickID) { pushed(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE, 1)); },
-         [](const engine::Input& in) { return in.KeyDown(engine::Key::Space); }, 0},
-        {"mouse button",
+         [](const engine::Input& in) { return in.KeyPresses(engine::Key::Space); }, 0},
+        {"mouse button clicked twice",
          [&](SDL_JoystickID) {
-             pushed(mouseEvent(SDL_MOUSEBUTTONDOWN));
-             pushed(mouseEvent(SDL_MOUSEBUTTONUP));
+             for (int click = 0; click < 2; ++click) {
+                 pushed(mouseEvent(SDL_MOUSEBUTTONDOWN));
+                 pushed(mouseEvent(SDL_MOUSEBUTTONUP));
+             }
          },
-         [](const engine::Input& in) { return in.pointer; }, 1},
+         [](const engine::Input& in) { return in.pointerPresses; }, 2},
         {"controller button",
          [&](SDL_JoystickID pad) {
              pushed(buttonEvent(SDL_CONTROLLERBUTTONDOWN, pad, SDL_CONTROLLER_BUTTON_START));
              pushed(buttonEvent(SDL_CONTROLLERBUTTONUP, pad, SDL_CONTROLLER_BUTTON_START));
          },
          [](const engine::Input& in) {
-             return in.controllers.size() == 1 &&
-                    in.controllers[0].Pressed(engine::ControllerButton::Start);
+             return in.controllers.size() == 1
+                        ? in.ButtonPressesOf(0, engine::ControllerButton::Start)
+                        : 0;
          },
          1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<enginetest::VirtualController> pad;
-        std::vector<int> ticksDown;
+        std::vector<std::pair<int, int>> pressesAt;  // tick, presses
         ScriptedGame game;
         game.onUpdate = [&](int tick) {
-            if (c.down(engine::TakeTickInput())) {
-                ticksDown.push_back(tick);
+            if (const int presses = c.presses(engine::TakeTickInput()); presses > 0) {
+                pressesAt.emplace_back(tick, presses);
             }
             if (tick == plugTick) {
                 EXPECT_TRUE(pad.emplace("Test Pad").Plugged()) << SDL_GetError();
@@ -224,27 +235,31 @@ TEST_F(RunLoopTest, APressLetGoWithinOneFrameIsSeenByOneTick) {
             return engine::Tick::GoesOn;
         };
         ASSERT_TRUE(engine::RunGame(game));
-        ASSERT_EQ(static_cast<int>(ticksDown.size()), c.ticksDown);
-        for (int tick : ticksDown) {
-            EXPECT_GT(tick, pressTick);
+        if (c.pressed == 0) {
+            EXPECT_TRUE(pressesAt.empty());
+            continue;
         }
+        ASSERT_EQ(pressesAt.size(), 1u);
+        EXPECT_GT(pressesAt[0].first, pressTick);
+        EXPECT_EQ(pressesAt[0].second, c.pressed);
     }
 }
 
-// A still picture is drawn once, and again only when the game's number for it changes or the
-// window loses what it showed; meanwhile the loop rests and the ticks go on in real time.
-TEST_F(RunLoopTest, AStillPictureIsDrawnOnceAndAgainOnlyWhenItOrTheWindowChanges) {
+// A still picture is shown once, and again only when what the game draws changes (nothing else
+// tells the loop) or the window loses what it showed; meanwhile the loop rests and the ticks go on
+// in real time.
+TEST_F(RunLoopTest, AStillPictureIsShownOnceAndAgainOnlyWhenItOrTheWindowChanges) {
     ScriptedGame game;
-    std::vector<int> drawsAt(300);
+    std::vector<uint64_t> shownAt(300);
     const auto start = std::chrono::steady_clock::now();
     game.onUpdate = [&](int tick) {
-        drawsAt[tick] = game.draws;
+        shownAt[tick] = engine::FramesShown();
         switch (tick) {
             case 40:
-                game.still = 7;
+                game.still = true;
                 break;
             case 80:
-                game.still = 8;
+                game.shade = 8;
                 break;
             case 110:
                 pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
@@ -269,26 +284,27 @@ TEST_F(RunLoopTest, AStillPictureIsDrawnOnceAndAgainOnlyWhenItOrTheWindowChanges
     EXPECT_LE(game.ticks, 260 + engine::detail::TickClock::MaxCatchUpTicks);
     EXPECT_GE(seconds, 260.0 / 60 - 0.05) << "resting, the ticks still keep real time";
     EXPECT_LT(seconds, 8.0);
-    // Ticks from, to, and the frames drawn between them; a resting frame runs up to 7 ticks. A
-    // new size is drawn over a few frames, for drivers that show it late.
-    const int settle = engine::detail::WindowSettleFrames;
-    const std::vector<std::array<int, 3>> stretches = {
+    // Ticks from, to, and the frames shown between them; a resting frame runs up to 7 ticks. A
+    // new size is shown over a few frames, for drivers that show it late.
+    const uint64_t settle = engine::detail::WindowSettleFrames;
+    const std::vector<std::array<uint64_t, 3>> stretches = {
         {50, 75, 0}, {75, 105, 1}, {105, 165, 1}, {165, 225, settle}, {225, 255, 0}};
-    for (const auto& [from, to, drawn] : stretches) {
-        EXPECT_EQ(drawsAt[to] - drawsAt[from], drawn) << "from tick " << from << " to " << to;
+    for (const auto& [from, to, shown] : stretches) {
+        EXPECT_EQ(shownAt[to] - shownAt[from], shown) << "from tick " << from << " to " << to;
     }
 }
 
 // Playing on after a long rest is at once and catches nothing up: the tick that plays on is the
-// last of its frame, which is drawn; the time due beyond it was spent standing still.
+// last of its frame, which is shown; the time due beyond it was spent standing still.
 TEST_F(RunLoopTest, PlayingOnAfterARestCatchesNothingUp) {
     ScriptedGame game;
-    game.still = 1;
-    std::vector<int> drawsAt(100);
+    game.still = true;
+    std::vector<uint64_t> shownAt(100);
+    const uint64_t before = engine::FramesShown();
     game.onUpdate = [&](int tick) {
-        drawsAt[tick] = game.draws;
+        shownAt[tick] = engine::FramesShown();
         if (tick == 60) {
-            game.still.reset();
+            game.still = false;
         }
         if (tick == 90) {
             closeWindow();
@@ -296,10 +312,10 @@ TEST_F(RunLoopTest, PlayingOnAfterARestCatchesNothingUp) {
         return game.still ? engine::Tick::StoodStill : engine::Tick::GoesOn;
     };
     ASSERT_TRUE(engine::RunGame(game));
-    // Drawn once, and over the frames that settle the window that has just opened; then resting.
-    EXPECT_LE(drawsAt[30], 1 + engine::detail::WindowSettleFrames);
-    EXPECT_EQ(drawsAt[59], drawsAt[30]) << "the still picture, drawn again";
-    EXPECT_EQ(drawsAt[61], drawsAt[60] + 1) << "playing on, the next tick waits for a frame";
+    // Shown once, and over the frames that settle the window that has just opened; then resting.
+    EXPECT_LE(shownAt[30] - before, 1u + engine::detail::WindowSettleFrames);
+    EXPECT_EQ(shownAt[59], shownAt[30]) << "the still picture, shown again";
+    EXPECT_EQ(shownAt[61], shownAt[60] + 1) << "playing on, the next tick waits for a frame";
 }
 
 TEST_F(RunLoopTest, AnErrorFromTheGameEndsTheLoop) {

@@ -2,12 +2,15 @@
 // apart, and nothing around the strokes changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/font_data.h"
 #include "engine/game_loop.h"
+#include "engine/picture.h"
 #include "engine/text.h"
 
 namespace {
@@ -126,6 +129,110 @@ TEST_F(TextTest, TextCutByTheImageEdgesDrawsWhatFits) {
     }
     draw("A", 115, 49);  // cut at the right and the bottom
     EXPECT_TRUE(inked(115, 49 - 11 + 10));
+}
+
+// The inked pixels of an RGBA picture, as rows of '#' and '.', cropped to the box of the ink.
+struct Ink {
+    int left = 0, top = 0;
+    std::vector<std::string> rows;
+};
+
+Ink inkOf(const std::vector<uint8_t>& rgba, int width, int height) {
+    const auto inkedAt = [&](int x, int y) {
+        return rgba[(static_cast<size_t>(y) * width + x) * 4] == ink.r;
+    };
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (inkedAt(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    }
+    Ink found{left, top, {}};
+    for (int y = top; y <= bottom; ++y) {
+        std::string row;
+        for (int x = left; x <= right; ++x) {
+            row += inkedAt(x, y) ? '#' : '.';
+        }
+        found.rows.push_back(row);
+    }
+    return found;
+}
+
+// The text as the font draws it at the image's own resolution, each font pixel `scale` x `scale`.
+std::vector<std::string> fontDrawn(std::string_view text, int scale) {
+    const int width = engine::TextWidth(text), height = engine::GlyphCellHeight;
+    auto native = Image::Blank(width, height);
+    native->Fill(paper);
+    engine::DrawText(*native, text, 0, engine::GlyphAscent, ink);
+    auto scaled = Image::Blank(width * scale, height * scale);
+    engine::GeoM enlarged;
+    enlarged.Scale(scale, scale);
+    scaled->DrawImage(*native, enlarged);
+    return inkOf(scaled->ReadPixels(), width * scale, height * scale).rows;
+}
+
+// A screen laid out at 1536 x 1024 and held at a window's own pixels gets every text whole, at a
+// whole number of pixels per font pixel (one at least), inside the picture where it was inside the
+// screen, its box about where the scaled screen puts it; at its own size exactly where asked.
+TEST(TextOnAScreenOfAnotherResolution, EveryGlyphIsWholeAndTheTextStaysInPlace) {
+    constexpr int screenWidth = 1536, screenHeight = 1024;
+    const struct {
+        int width, height, fontScale;
+    } pictures[] = {
+        {1536, 1024, 1},  // full size
+        {1092, 728, 1},   // a 1366 x 768 laptop
+        {1041, 694, 1},   // 1280 x 720
+        {825, 550, 1},    // 1024 x 600
+        {420, 280, 1},    // as small as the longest text allows
+        {3072, 2048, 2},  // high DPI
+    };
+    const struct {
+        std::string_view text;
+        int x, y;
+    } texts[] = {
+        {"Orcs Killed: 5", 20, 30},
+        {"Health: 100%", 618, 954},
+        {"Space, Enter or Start to play again, Esc to quit", 600, 612},
+        {"Sound off", 1536 - 20 - 63, 30},
+        {"jg", 0, 11},                  // in the corner, its descenders on the last rows
+        {"Wide", 1536 - 28, 1024 - 2},  // in the other one
+    };
+    const auto inkOnScreen = [](Image& screen, std::string_view text, int x, int y) {
+        screen.Fill(paper);
+        engine::DrawText(screen, text, x, y, ink);
+        const auto& picture = engine::detail::ImageAccess::PictureOf(screen);
+        return inkOf(screen.ReadPixels(), picture.Width(), picture.Height());
+    };
+    for (const auto& t : texts) {
+        auto plain = Image::Blank(screenWidth, screenHeight);
+        const Ink native = inkOnScreen(*plain, t.text, t.x, t.y);
+        for (const auto& size : pictures) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " " +
+                         std::string(t.text));
+            Image screen(std::make_unique<engine::detail::Picture>(size.width, size.height),
+                         screenWidth, screenHeight);
+            ASSERT_EQ(screen.Width(), screenWidth);
+            const Ink drawn = inkOnScreen(screen, t.text, t.x, t.y);
+            EXPECT_EQ(drawn.rows, fontDrawn(t.text, size.fontScale));
+            const double across = static_cast<double>(size.width) / screenWidth;
+            const double down = static_cast<double>(size.height) / screenHeight;
+            // The box grows or shrinks by the difference of scales over its length; the ink
+            // inside its first cell moves by as much over the cell.
+            const double grownAcross = std::abs(size.fontScale - across) *
+                                       (engine::TextWidth(t.text) + engine::GlyphCellWidth);
+            const double grownDown =
+                std::abs(size.fontScale - down) * (2 * engine::GlyphCellHeight);
+            EXPECT_NEAR(drawn.left, native.left * across, grownAcross + 1);
+            EXPECT_NEAR(drawn.top, native.top * down, grownDown + 1);
+            if (size.width == screenWidth) {
+                EXPECT_EQ(drawn.left, native.left);
+                EXPECT_EQ(drawn.top, native.top);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -13,16 +13,14 @@
 #include <vector>
 
 #include "aseprite/file_kind.h"
-#include "engine/input.h"
 #include "game/game.h"
 #include "game/image_loader.h"
 #include "game/startup.h"
-#include "shell_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 
-using namespace shelltest;
-using engine::Key;
+using namespace gamefixture;
 using game::assetPollTicks;
 using game::assetSecondReadTicks;
 
@@ -57,22 +55,17 @@ sw::Bytes FirstHalf(const sw::Bytes& bytes) {
     return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)};
 }
 
-// Keys start released; the game is the soldier's with the files below on disk, watched from the
-// start.
+// Nothing is held at first; the game is the soldier's with the files below on disk, watched from
+// the start.
 class AssetWatchTest : public AssetDirTest {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(AssetDirTest::SetUp());
         StartAfresh();
     }
-    void TearDown() override {
-        engine::ReleaseAllKeys();
-        AssetDirTest::TearDown();
-    }
-
     // The files as the game starts with them, and a new game watching them; for tables of cases.
     void StartAfresh() {
-        engine::ReleaseAllKeys();
+        held = {};
         WriteFile(soldierPath, SoldierSprite(soldierFrames, {}));  // the file SoldierGame parses
         WriteFile(orcPath, SoldierSprite(2, {}));
         WriteFile(backgroundPath, PngBytes(16, 8, BackgroundPicture(16, 8)));
@@ -84,11 +77,11 @@ class AssetWatchTest : public AssetDirTest {
         logged.clear();
     }
 
-    // Runs ticks and keeps what they logged.
+    // Runs ticks on the controls held, and keeps what they logged.
     void Tick(int64_t ticks = 1) {
         testing::internal::CaptureStderr();
         for (int64_t i = 0; i < ticks; ++i) {
-            if (!game->Update()) {
+            if (!game->UpdateWith(held)) {
                 ADD_FAILURE() << "Update failed";
             }
         }
@@ -96,10 +89,17 @@ class AssetWatchTest : public AssetDirTest {
         logged.insert(logged.end(), lines.begin(), lines.end());
     }
 
-    static void RunUnwatched(game::Game& unwatched, int64_t ticks) {
+    void RunUnwatched(game::Game& unwatched, int64_t ticks) const {
         for (int64_t i = 0; i < ticks; ++i) {
-            ASSERT_TRUE(unwatched.Update());
+            ASSERT_TRUE(unwatched.UpdateWith(held));
         }
+    }
+
+    // A tick with one press of a control, then none.
+    void Press(game::Controls pressed) {
+        held = pressed;
+        Tick();
+        held = {};
     }
 
     // Up to the tick before the watch next looks at the files.
@@ -119,6 +119,7 @@ class AssetWatchTest : public AssetDirTest {
     int SoldierWidth() const { return game->soldierSprite->Width(); }
 
     std::unique_ptr<game::Game> game;
+    game::Controls held;  // in every tick of both games
     std::vector<std::string> logged;
 };
 
@@ -126,14 +127,14 @@ class AssetWatchTest : public AssetDirTest {
 struct StateCase {
     const char* name;
     std::function<void(game::Game&)> enter;
-    std::vector<Key> held;
+    game::Controls held;
     int64_t restartFrame;
 };
 
 TEST_F(AssetWatchTest, SavedSoldierShowsInHisCurrentStateFromTheStartOfItsRange) {
     const std::vector<StateCase> cases = {
         {"idle", [](game::Game&) {}, {}, 1},
-        {"walking", [](game::Game& g) { g.isWalking = true; }, {Key::Left}, 3},
+        {"walking", [](game::Game& g) { g.isWalking = true; }, {.walkLeft = true}, 3},
         {"attacking", [](game::Game& g) { g.isAttacking = true; }, {}, 9},
         {"hurt", [](game::Game& g) { g.playerState = game::PlayerStateHurt; }, {}, 11},
         {"dying",
@@ -147,9 +148,7 @@ TEST_F(AssetWatchTest, SavedSoldierShowsInHisCurrentStateFromTheStartOfItsRange)
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(StartAfresh());
-        for (Key key : c.held) {
-            engine::SetKeyPressed(key, true);
-        }
+        held = c.held;
         // The same ticks for a game that watches nothing: what his state would be anyway.
         auto reference = SoldierGame();
         const int64_t ticksBefore = game->assetWatch->ticksToPoll - 1;
@@ -215,37 +214,36 @@ TEST_F(AssetWatchTest, AFileSavedUnchangedOrLeftAloneChangesNothing) {
     EXPECT_EQ(FrameShown(*game->soldierSprite), FrameShown(*reference->soldierSprite));
 }
 
-// Paused, the game's picture stands still, and moves on only for what it shows: a saved file read
-// again, the look inside shown or hidden. Playing, it moves with every frame.
+// Paused, the game's picture stands still, and what it draws moves on only for what it shows: a
+// saved file read again, the look inside shown or hidden. Playing, it moves with every frame.
 TEST_F(AssetWatchTest, APausedPictureMovesOnOnlyForASaveAndTheLookInside) {
-    EXPECT_EQ(game->StillPicture(), std::nullopt);
-    engine::SetKeyPressed(Key::P, true);
-    Tick();
-    engine::SetKeyPressed(Key::P, false);
+    const auto drawn = [this] {
+        auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
+        game->Draw(*screen, {});
+        return screen->ReadPixels();
+    };
+    EXPECT_FALSE(game->PictureStandsStill());
+    Press({.pause = 1});
     ASSERT_TRUE(game->paused);
-    const auto paused = game->StillPicture();
-    ASSERT_TRUE(paused);
+    EXPECT_TRUE(game->PictureStandsStill());
+    const auto paused = drawn();
     Tick(3 * assetPollTicks);
-    EXPECT_EQ(game->StillPicture(), paused) << "nothing changed while it stood";
+    EXPECT_EQ(drawn(), paused) << "nothing changed while it stood";
 
     WriteFile(soldierPath, SavedSoldier());
     ASSERT_GE(TicksUntilSoldierIs(savedWidth, 2 * assetPollTicks), 1);
-    const auto saved = game->StillPicture();
-    EXPECT_NE(saved, paused) << "a save shows in the paused picture";
+    EXPECT_NE(drawn(), paused) << "a save shows in the paused picture";
 
     for (const bool shown : {true, false}) {
-        const auto before = game->StillPicture();
-        engine::SetKeyPressed(Key::F3, true);
-        Tick();
-        engine::SetKeyPressed(Key::F3, false);
+        const auto before = drawn();
+        Press({.overlay = 1});
         Tick();
         ASSERT_EQ(game->overlayShown, shown);
-        EXPECT_NE(game->StillPicture(), before) << "F3 shows or hides the look inside";
+        EXPECT_NE(drawn(), before) << "F3 shows or hides the look inside";
     }
 
-    engine::SetKeyPressed(Key::P, true);
-    Tick();
-    EXPECT_EQ(game->StillPicture(), std::nullopt) << "playing on, the picture moves again";
+    Press({.pause = 1});
+    EXPECT_FALSE(game->PictureStandsStill()) << "playing on, the picture moves again";
 }
 
 TEST_F(AssetWatchTest, WithoutTheWatchNothingIsReadAgain) {

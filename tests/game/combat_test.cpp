@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/audio.h"
-#include "engine/input.h"
 #include "game/game.h"
+#include "game/rules.h"
 #include "orc_fixture.h"
 
 namespace {
@@ -25,20 +25,15 @@ class Combat : public orctest::OrcFiles {
         orctest::OrcFiles::SetUp();
         g.currentFrame = 3;
         g.frameTimer = 0.05;
-        g.frameDuration = 0.1;
+        g.frameDuration = game::animationFrameSeconds;
         g.hurtFrameStart = soldierHurtStart;
         g.deathFrameStart = soldierDeathStart;
-        g.walkSpeed = 5;
+        g.walkSpeed = game::soldierWalkSpeed;
         g.playerState = game::PlayerStateAlive;
-        g.playerHealth = 100;
+        g.playerHealth = game::soldierFullHealth;
         g.flashVisible = true;
-        g.spawnInterval = 9;
+        g.spawnInterval = game::firstSpawnInterval;
     }
-    void TearDown() override {
-        engine::ReleaseAllKeys();
-        orctest::OrcFiles::TearDown();
-    }
-
     // Appends a new orc at x and returns it.
     Orc& AddOrc(double x) {
         auto orc = MakeOrc(x);
@@ -57,36 +52,37 @@ class Combat : public orctest::OrcFiles {
 
 TEST_F(Combat, FirstTimedSpawnComesInTick540OnTheRight) {
     SoldierUntouchable();
-    AddOrc(300);
+    AddOrc(game::firstOrcX);
     for (int tick = 1; tick <= 539; ++tick) {
         g.updateOrcLogic();
         ASSERT_EQ(g.orcs.size(), 1u) << "tick " << tick;
     }
-    EXPECT_LT(g.spawnTimer, 9);
+    EXPECT_LT(g.spawnTimer, game::firstSpawnInterval);
     g.updateOrcLogic();
     ASSERT_EQ(g.orcs.size(), 2u);
     EXPECT_EQ(g.spawnTimer, 0);
-    EXPECT_EQ(g.spawnInterval, 9 * 0.95);
+    EXPECT_EQ(g.spawnInterval, game::firstSpawnInterval * game::spawnIntervalFactor);
     // Spawned at +968 and already updated in its first tick: one step toward the soldier.
-    EXPECT_EQ(g.orcs[1]->positionX, 968 - 2);
+    EXPECT_EQ(game::spawnDistanceX, 968);
+    EXPECT_EQ(g.orcs[1]->positionX, game::spawnDistanceX - game::baseOrcSpeed);
     EXPECT_TRUE(g.orcs[1]->facingLeft);
 }
 
 TEST_F(Combat, SpawnSideFollowsTheCountOfOrcsNotAnAlternation) {
     g.spawnOrc();
     ASSERT_EQ(g.orcs.size(), 1u);
-    EXPECT_EQ(g.orcs.back()->positionX, -968);
+    EXPECT_EQ(g.orcs.back()->positionX, -game::spawnDistanceX);
     EXPECT_EQ(g.orcs.back()->positionY, game::groundOffsetY);
     g.spawnOrc();
-    EXPECT_EQ(g.orcs.back()->positionX, 968);
+    EXPECT_EQ(g.orcs.back()->positionX, game::spawnDistanceX);
 
     // A dying orc still counts; a removed one does not, so the right side comes twice in a row.
     g.orcs.front()->state = game::OrcStateDeath;
     g.orcs.erase(g.orcs.begin() + 1);
     g.spawnOrc();
-    EXPECT_EQ(g.orcs.back()->positionX, 968);
+    EXPECT_EQ(g.orcs.back()->positionX, game::spawnDistanceX);
     g.spawnOrc();
-    EXPECT_EQ(g.orcs.back()->positionX, -968);
+    EXPECT_EQ(g.orcs.back()->positionX, -game::spawnDistanceX);
 }
 
 TEST_F(Combat, IntervalReachesItsFloorWithThe57thSpawnAndThenSpawnsEvery31Ticks) {
@@ -94,11 +90,11 @@ TEST_F(Combat, IntervalReachesItsFloorWithThe57thSpawnAndThenSpawnsEvery31Ticks)
         g.spawnOrc();
     }
     ASSERT_EQ(g.orcs.size(), 56u);
-    EXPECT_GT(g.spawnInterval, 0.5);
+    EXPECT_GT(g.spawnInterval, game::spawnIntervalFloor);
     g.spawnOrc();
-    EXPECT_EQ(g.spawnInterval, 0.5);
+    EXPECT_EQ(g.spawnInterval, game::spawnIntervalFloor);
     g.spawnOrc();
-    EXPECT_EQ(g.spawnInterval, 0.5);
+    EXPECT_EQ(g.spawnInterval, game::spawnIntervalFloor);
 
     SoldierUntouchable();
     g.orcs.clear();
@@ -126,7 +122,7 @@ TEST_F(Combat, SpawnedOrcsWalkFasterTheMoreOrcsWereKilled) {
         EXPECT_EQ(g.orcs.back()->walkSpeed, c.speed);
     }
     // Orcs already on the field keep the speed they were given.
-    EXPECT_EQ(g.orcs.front()->walkSpeed, 2);
+    EXPECT_EQ(g.orcs.front()->walkSpeed, game::baseOrcSpeed);
 }
 
 TEST_F(Combat, FailedSpawnLogsOneLineAndOnlyRestartsTheTimer) {
@@ -144,9 +140,9 @@ TEST_F(Combat, FailedSpawnLogsOneLineAndOnlyRestartsTheTimer) {
     ASSERT_TRUE(std::regex_match(logged, match, line)) << logged;
     EXPECT_EQ(match[1].str(), cause);
     EXPECT_TRUE(g.orcs.empty());
-    EXPECT_EQ(g.spawnInterval, 9);
+    EXPECT_EQ(g.spawnInterval, game::firstSpawnInterval);
     EXPECT_EQ(g.spawnTimer, 0);
-    EXPECT_EQ(g.playerHealth, 100);
+    EXPECT_EQ(g.playerHealth, game::soldierFullHealth);
 
     // The next spawn tries again.
     orctest::WriteOrcFile(orctest::OrcSprite(orctest::standardFrames, orctest::StandardTags()));
@@ -179,7 +175,7 @@ TEST_F(Combat, FinishedOrcIsCountedAndDroppedInTheTickItsFlashingEnds) {
     EXPECT_EQ(g.orcs[0].get(), &oldest);
     EXPECT_EQ(g.orcs[1].get(), &newest);
     EXPECT_EQ(oldest.positionX, -598) << "the pass goes on past a removal";
-    EXPECT_EQ(g.playerHealth, 100);
+    EXPECT_EQ(g.playerHealth, game::soldierFullHealth);
     EXPECT_EQ(g.playerState, game::PlayerStateAlive);
 }
 
@@ -197,7 +193,7 @@ TEST_F(Combat, SwordStrikesEveryLivingOrcWithinReachOnTheSideFaced) {
     EXPECT_EQ(far.GetHealth(), 2);
     EXPECT_EQ(beyond.GetHealth(), 3);
     EXPECT_EQ(behind.GetHealth(), 3);
-    EXPECT_EQ(near.knockbackX, 30) << "pushed away from the soldier";
+    EXPECT_EQ(near.knockbackX, game::knockbackSpeed) << "pushed away from the soldier";
 
     // Still hurt on the next tick of the swing: no health taken.
     g.updateOrcLogic();
@@ -207,7 +203,7 @@ TEST_F(Combat, SwordStrikesEveryLivingOrcWithinReachOnTheSideFaced) {
     g.facingLeft = true;
     g.updateOrcLogic();
     EXPECT_EQ(behind.GetHealth(), 2);
-    EXPECT_EQ(g.playerHealth, 100);
+    EXPECT_EQ(g.playerHealth, game::soldierFullHealth);
 }
 
 // Through whole ticks: the input step starts the stroke before the orc pass of the same tick, and
@@ -217,22 +213,20 @@ TEST_F(Combat, SwordIsLiveFromTheTickTheStrokeStartsToTheTickBeforeItEnds) {
     g.attackFrameEnd = 10;
     g.frameTimer = 0;
     Orc& first = AddOrc(100);
-    engine::SetKeyPressed(engine::Key::Space, true);
-    ASSERT_TRUE(g.Update());
-    engine::ReleaseAllKeys();
+    ASSERT_TRUE(g.UpdateWith({.swing = true}));
     EXPECT_TRUE(g.isAttacking);
     EXPECT_EQ(first.GetHealth(), 2);
 
     for (int tick = 2; tick <= 5; ++tick) {
-        ASSERT_TRUE(g.Update());
+        ASSERT_TRUE(g.UpdateWith({}));
     }
     Orc& inTime = AddOrc(100);
-    ASSERT_TRUE(g.Update());  // tick 6
+    ASSERT_TRUE(g.UpdateWith({}));  // tick 6
     EXPECT_TRUE(g.isAttacking);
     EXPECT_EQ(inTime.GetHealth(), 2);
 
     Orc& tooLate = AddOrc(100);
-    ASSERT_TRUE(g.Update());  // tick 7
+    ASSERT_TRUE(g.UpdateWith({}));  // tick 7
     EXPECT_FALSE(g.isAttacking);
     EXPECT_EQ(tooLate.GetHealth(), 3);
 }
@@ -257,8 +251,8 @@ TEST_F(Combat, KillingBlowKeepsThatOrcFromTouchingButNotTheOthers) {
     EXPECT_EQ(older.GetHealth(), 2);
     EXPECT_EQ(older.state, game::OrcStateHurt);
     // Only the hurt but living older orc touched him, from his left.
-    EXPECT_EQ(g.playerHealth, 90);
-    EXPECT_EQ(g.positionX, 100);
+    EXPECT_EQ(g.playerHealth, game::soldierFullHealth - game::touchDamage);
+    EXPECT_EQ(g.positionX, game::touchKnockback);
     EXPECT_FALSE(g.isAttacking);
 }
 
@@ -272,12 +266,12 @@ TEST_F(Combat, OnlyTheNewestTouchingOrcHurtsAndTheOlderOnesWaitForTheNextTick) {
 
     g.updateOrcLogic();
     EXPECT_EQ(newest.positionX, 58);
-    EXPECT_EQ(g.playerHealth, 90);
+    EXPECT_EQ(g.playerHealth, game::soldierFullHealth - game::touchDamage);
     EXPECT_EQ(g.playerState, game::PlayerStateHurt);
     EXPECT_EQ(g.currentFrame, soldierHurtStart);
     EXPECT_EQ(g.frameTimer, 0);
     EXPECT_FALSE(g.isWalking);
-    EXPECT_EQ(g.positionX, -100) << "pushed away from the newest orc";
+    EXPECT_EQ(g.positionX, -game::touchKnockback) << "pushed away from the newest orc";
     for (const Orc* orc : {&oldest, &middle}) {
         EXPECT_EQ(orc->frameTimer, 0) << "not updated in this tick";
     }
@@ -286,7 +280,7 @@ TEST_F(Combat, OnlyTheNewestTouchingOrcHurtsAndTheOlderOnesWaitForTheNextTick) {
 
     // While he is hurt nothing touches him, and every orc is updated again.
     g.updateOrcLogic();
-    EXPECT_EQ(g.playerHealth, 90);
+    EXPECT_EQ(g.playerHealth, game::soldierFullHealth - game::touchDamage);
     EXPECT_EQ(oldest.positionX, -52);
     EXPECT_EQ(middle.positionX, 28);
 }
@@ -302,7 +296,7 @@ TEST_F(Combat, TenthTouchFromFullHealthKills) {
         g.updateOrcLogic();
         EXPECT_FALSE(g.isAttacking);
         EXPECT_FALSE(g.isWalking);
-        EXPECT_EQ(g.playerHealth, 100 - 10 * touch);
+        EXPECT_EQ(g.playerHealth, game::soldierFullHealth - game::touchDamage * touch);
         if (touch < 10) {
             EXPECT_EQ(g.playerState, game::PlayerStateHurt);
             EXPECT_EQ(g.currentFrame, soldierHurtStart);
@@ -312,7 +306,7 @@ TEST_F(Combat, TenthTouchFromFullHealthKills) {
     EXPECT_EQ(g.playerState, game::PlayerStateDying);
     EXPECT_EQ(g.currentFrame, soldierDeathStart);
     EXPECT_EQ(g.frameTimer, 0);
-    EXPECT_EQ(g.deathTimer, 3);
+    EXPECT_EQ(g.deathTimer, game::deathSeconds);
 }
 
 TEST_F(Combat, TouchBelowZeroHealthIsHeldAtZero) {
@@ -324,17 +318,19 @@ TEST_F(Combat, TouchBelowZeroHealthIsHeldAtZero) {
 }
 
 TEST_F(Combat, KnockBackGoesAwayFromTheOrcAndStaysOnScreen) {
+    constexpr double push = game::touchKnockback;
+    constexpr double edge = game::soldierPositionLimit;
     const struct {
         double soldierX;
         double orcX;  // before the orc's step toward him
         double after;
     } cases[] = {
-        {0, 0, 100},         // the very same x: to the right
-        {0, 50, -100},       // the orc on his right
-        {0, -50, 100},       // the orc on his left
-        {700, 650, 768},     // cut short at the right edge
-        {-700, -650, -768},  // and at the left edge
-        {768, 768, 768},    {-720, -700, -768},
+        {0, 0, push},         // the very same x: to the right
+        {0, 50, -push},       // the orc on his right
+        {0, -50, push},       // the orc on his left
+        {700, 650, edge},     // cut short at the right edge
+        {-700, -650, -edge},  // and at the left edge
+        {edge, edge, edge},  {-720, -700, -edge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.soldierX << " " << c.orcX);
@@ -443,7 +439,7 @@ TEST_F(Combat, CuesSoundForBlowsThatTakeHealthOnly) {
         g.updateOrcLogic();
         EXPECT_EQ(g.orcHitPlayer->Starts() - hitsBefore, c.hits);
         EXPECT_EQ(g.orcDiePlayer->Starts() - deathsBefore, c.deaths);
-        EXPECT_EQ(g.playerHealth, 100);
+        EXPECT_EQ(g.playerHealth, game::soldierFullHealth);
     }
 }
 

@@ -1,5 +1,6 @@
-// The game's controls: which keys and controller inputs walk and swing, the stick's dead zone, and
-// keyboard and several controllers held together.
+// The game's controls: which keys and controller inputs walk and swing, the stick's dead zone,
+// keyboard and several controllers held together, and the presses of the controls that press:
+// each one counts, and holding presses nothing more.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "engine/input.h"
 #include "game/controls.h"
+#include "game/hints.h"
 
 namespace {
 
@@ -93,17 +95,177 @@ TEST(ControlsTest, KeysAndEveryConnectedControllerHoldTogether) {
          "Right"},
     };
     for (const auto& c : cases) {
-        engine::ReleaseAllKeys();
+        engine::Input input;
         for (Key key : c.keys) {
-            engine::SetKeyPressed(key, true);
+            input.keysHeld.set(static_cast<size_t>(key));
         }
-        engine::SetConnectedControllers(c.controllers);
-        const engine::Input input = engine::TakeTickInput();
+        input.controllers = c.controllers;
+        input.controllerPresses.resize(c.controllers.size());
         EXPECT_EQ(heldNames([&](Action a) { return game::ActionHeld(input, a); }), c.held)
             << c.name;
     }
-    engine::ReleaseAllKeys();
-    engine::SetConnectedControllers({});
+}
+
+// A tap let go before the tick still walks or swings in that tick.
+TEST(ControlsTest, APressLetGoBeforeTheTickHoldsInIt) {
+    engine::Input input;
+    input.keyPresses[static_cast<size_t>(Key::Space)] = 1;
+    input.controllers = {controller({})};
+    input.controllerPresses = {{}};
+    input.controllerPresses[0][static_cast<size_t>(ControllerButton::DpadLeft)] = 1;
+    EXPECT_EQ(heldNames([&](Action a) { return game::ActionHeld(input, a); }), "Left Swing");
+}
+
+// Each control that presses, from each of its keys and buttons: what the tick's input pressed,
+// however often, and nothing for what is only held.
+TEST(ControlsTest, EachPressCountsAndAHoldPressesNothing) {
+    using Pressed = int game::Controls::*;
+    const struct {
+        const char* name;
+        std::vector<Key> keys;
+        std::vector<ControllerButton> buttons;
+        std::vector<Pressed> presses;
+    } cases[] = {
+        {"P", {Key::P}, {}, {&game::Controls::pause}},
+        {"Esc",
+         {Key::Escape},
+         {},
+         {&game::Controls::pause, &game::Controls::quit, &game::Controls::endWatching}},
+        {"Start",
+         {},
+         {ControllerButton::Start},
+         {&game::Controls::pause, &game::Controls::playAgain}},
+        {"F3", {Key::F3}, {}, {&game::Controls::overlay}},
+        {"M", {Key::M}, {}, {&game::Controls::sound}},
+        {"Back",
+         {},
+         {ControllerButton::Back},
+         {&game::Controls::sound, &game::Controls::endWatching}},
+        {"Space", {Key::Space}, {}, {&game::Controls::playAgain}},
+        {"Enter", {Key::Enter}, {}, {&game::Controls::playAgain}},
+        {"keypad Enter", {Key::KeypadEnter}, {}, {&game::Controls::playAgain}},
+        {"R", {Key::R}, {}, {&game::Controls::watchBest}},
+        {"P and Esc",
+         {Key::P, Key::Escape},
+         {},
+         {&game::Controls::pause, &game::Controls::pause, &game::Controls::quit,
+          &game::Controls::endWatching}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int times : {1, 2}) {
+            engine::Input input;
+            input.controllers = {controller({})};
+            input.controllerPresses = {{}};
+            for (Key key : c.keys) {
+                input.keysHeld.set(static_cast<size_t>(key));
+                input.keyPresses[static_cast<size_t>(key)] = times;
+            }
+            for (ControllerButton button : c.buttons) {
+                input.controllers[0].Press(button);
+                input.controllerPresses[0][static_cast<size_t>(button)] = times;
+            }
+            game::Controls want{.swing = c.keys == std::vector<Key>{Key::Space}};
+            for (Pressed pressed : c.presses) {
+                want.*pressed += times;
+            }
+            EXPECT_EQ(game::ReadControls(input), want) << times << " presses";
+
+            // The next tick: still held, nothing pressed.
+            input.keyPresses = {};
+            input.controllerPresses = {{}};
+            EXPECT_EQ(game::ReadControls(input), game::Controls{.swing = want.swing}) << "held on";
+        }
+    }
+    engine::Input clicked;
+    clicked.pointerHeld = true;
+    clicked.pointerPresses = 2;
+    EXPECT_EQ(game::ReadControls(clicked), game::Controls{.click = 2});
+    clicked.pointerPresses = 0;
+    EXPECT_EQ(game::ReadControls(clicked), game::Controls{});
+}
+
+// Every name a hint gives is a name of inputs that the controls read as that action: on the
+// keyboard every key of that name, on a controller at least one input (the D-pad's four buttons
+// share a name, its row saying which way). And every input bound has a name.
+TEST(ControlsTest, EveryNameOnScreenIsOfAnInputThatWorks) {
+    const Action actions[] = {Action::WalkLeft,   Action::WalkRight,   Action::Swing,
+                              Action::Pause,      Action::ShowOverlay, Action::SwitchSound,
+                              Action::PlayAgain,  Action::Quit,        Action::WatchBest,
+                              Action::EndWatching};
+    for (Action action : actions) {
+        SCOPED_TRACE(static_cast<int>(action));
+        const auto keyNames = game::BoundNames(action, game::Device::Keyboard);
+        for (std::string_view name : keyNames) {
+            ASSERT_FALSE(name.empty()) << "a bound key without a name";
+            int named = 0;
+            for (size_t slot = 0; slot < engine::KeySlots; ++slot) {
+                const auto key = static_cast<Key>(slot);
+                if (game::KeyName(key) != name) {
+                    continue;
+                }
+                ++named;
+                engine::Input input;
+                input.keysHeld.set(slot);
+                EXPECT_TRUE(game::ActionHeld(input, action)) << name << " is not bound";
+            }
+            EXPECT_GT(named, 0) << name;
+        }
+        for (std::string_view name : game::BoundNames(action, game::Device::Controller)) {
+            ASSERT_FALSE(name.empty()) << "a bound controller input without a name";
+            bool works = false;
+            for (size_t b = 0; b < engine::ControllerButtonCount; ++b) {
+                const auto button = static_cast<ControllerButton>(b);
+                works |= game::ButtonName(button) == name &&
+                         game::ControllerHolds(controller({button}), action);
+            }
+            for (const int16_t push : {int16_t{-32768}, int16_t{32767}}) {
+                works |= game::StickName(ControllerAxis::LeftX) == name &&
+                         game::ControllerHolds(controller({}, push), action);
+            }
+            EXPECT_TRUE(works) << name << " names nothing bound";
+        }
+    }
+}
+
+// The lines the screens show, as the binding table makes them.
+TEST(ControlsTest, TheHintsOnScreenFollowTheBindingTable) {
+    const std::pair<std::string, const char*> cases[] = {
+        {game::PauseHint(false),
+         "P, Esc or Start, or a click, to play on; M or Back for sound off or on"},
+        {game::PauseHint(true),
+         "P or Start, or a click, to play on; Esc or Back to stop watching; M for sound off or on"},
+        {game::PlayAgainHint(), "Space, Enter or Start to play again, Esc to quit"},
+        {game::WatchBestHint(), "R to watch the best game"},
+        {game::FirstPlayHint(), "Space, Enter, Start or a click to play, Esc to quit"},
+        {game::DeviceList(Action::WalkLeft, game::Device::Controller), "D-pad or left stick"},
+        {game::DeviceList(Action::Swing, game::Device::Controller), "A or X"},
+    };
+    for (const auto& [made, shown] : cases) {
+        EXPECT_EQ(made, shown);
+    }
+}
+
+// A key held, let go and held again: the start's wait ends at the first tick it is up, and only
+// for that control.
+TEST(ControlsTest, AControlHeldThroughAStartCountsFromItsNextPress) {
+    game::HeldThroughStart held = game::heldAtStart;
+    const struct {
+        game::Controls tick;
+        game::Controls used;
+    } ticks[] = {
+        {{.walkLeft = true, .swing = true}, {}},
+        {{.walkLeft = true}, {}},
+        {{.walkLeft = true, .swing = true}, {.swing = true}},
+        {{.walkRight = true}, {.walkRight = true}},
+        {{.walkLeft = true}, {.walkLeft = true}},
+        {{}, {}},
+        {{.walkLeft = true, .walkRight = true}, {.walkLeft = true, .walkRight = true}},
+    };
+    for (size_t t = 0; t < std::size(ticks); ++t) {
+        EXPECT_EQ(game::WithoutHeldThroughStart(held, ticks[t].tick), ticks[t].used)
+            << "tick " << t;
+    }
 }
 
 }  // namespace

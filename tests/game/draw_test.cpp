@@ -10,11 +10,11 @@
 
 #include "engine/text.h"
 #include "game/game.h"
-#include "shell_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 
-using namespace shelltest;
+using namespace gamefixture;
 using Pixel = std::array<uint8_t, 4>;
 
 constexpr Pixel sentinel{1, 2, 3, 255};
@@ -42,7 +42,7 @@ std::unique_ptr<engine::Image> SentinelScreen(int width = game::screenWidth,
 
 Frame DrawFrame(game::Game& game) {
     auto screen = SentinelScreen();
-    game.Draw(*screen);
+    game.Draw(*screen, {});
     return {screen->ReadPixels()};
 }
 
@@ -255,8 +255,8 @@ TEST(Draw, PausedSceneIsVeiledWithTheWordsToPlayOn) {
         const Frame frame = DrawFrame(*game);
         // A veil of black at 160/255: 128 x 95/255 rounds to 48, 255 to 95.
         const Pixel grey = paused ? Pixel{48, 48, 48, 255} : Pixel{128, 128, 128, 255};
-        for (const auto& [x, y] : std::vector<std::pair<int, int>>{
-                 {0, 0}, {1535, 1023}, {700, 300}, {768, 700}}) {
+        for (const auto& [x, y] :
+             std::vector<std::pair<int, int>>{{0, 0}, {1535, 1023}, {700, 300}, {768, 700}}) {
             EXPECT_EQ(frame.At(x, y), grey) << x << "," << y << (paused ? " paused" : "");
         }
         const Pixel veiledGreen{0, 95, 0, 255};

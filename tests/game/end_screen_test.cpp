@@ -11,37 +11,22 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/input.h"
 #include "game/best_replay.h"
+#include "game/controls.h"
 #include "game/game.h"
 #include "game/replay_ticks.h"
+#include "game/rules_identity.h"
 #include "game/soldier.h"
+#include "game_fixture.h"
 #include "orc_fixture.h"
-#include "shell_fixture.h"
 
 namespace {
 
-using engine::Key;
 using engine::Tick;
-
-struct Held {
-    std::vector<Key> keys;
-    bool start = false;
-    bool pointer = false;
-};
-
-void hold(const Held& held) {
-    engine::ReleaseAllKeys();
-    for (Key key : held.keys) {
-        engine::SetKeyPressed(key, true);
-    }
-    engine::ControllerState pad;
-    pad.Press(engine::ControllerButton::Start, held.start);
-    engine::SetConnectedControllers({pad});
-    engine::SetPointerPressed(held.pointer);
-}
+using game::Controls;
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,27 +39,20 @@ class EndScreenTest : public orctest::OrcFiles {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(orctest::OrcFiles::SetUp());
-        game = shelltest::SoldierGame();
+        game = gamefixture::SoldierGame();
         game->settings.path = "settings.ini";
         game->playAgain = true;
     }
-    void TearDown() override {
-        hold({});
-        engine::SetConnectedControllers({});
-        orctest::OrcFiles::TearDown();
-    }
-
     // Kills `kills` orcs' worth and lets the soldier die: the tick that ends the game.
     Tick die(int64_t kills) {
         game->orcsKilled = kills;
         game->playerState = game::PlayerStateDying;
         game->currentFrame = game->deathFrameStart;
         game->playerHealth = 0;
-        game->deathTimer = 3;
-        hold({});
+        game->deathTimer = game::deathSeconds;
         testing::internal::CaptureStderr();
         for (int tick = 0; tick < 1000; ++tick) {
-            const auto ticked = game->Update();
+            const auto ticked = game->UpdateWith({});
             EXPECT_TRUE(ticked);
             if (*ticked != Tick::GoesOn) {
                 gameOverLog = testing::internal::GetCapturedStderr();
@@ -85,9 +63,8 @@ class EndScreenTest : public orctest::OrcFiles {
         return Tick::GoesOn;
     }
 
-    Tick tick(const Held& held) {
-        hold(held);
-        const auto ticked = game->Update();
+    Tick tick(const Controls& controls) {
+        const auto ticked = game->UpdateWith(controls);
         EXPECT_TRUE(ticked);
         return *ticked;
     }
@@ -104,19 +81,18 @@ TEST_F(EndScreenTest, WithoutPlayAgainTheRunEndsAtGameOverAndKeepsTheBest) {
     EXPECT_EQ(fileText("settings.ini"), "best=4\nmuted=0\nfullscreen=0\n");
 }
 
-// Each control that plays again, pressed anew after the hold-off, starts a new game; held or
-// hammered through the hold-off, it does not skip the end screen.
+// Each control that plays again, pressed anew after the hold-off, starts a new game; hammered
+// through the hold-off, or held across its end (which presses nothing), it does not skip the end
+// screen.
 TEST_F(EndScreenTest, EachPlayControlPlaysAgainOnlyAfterTheHoldOff) {
-    const std::vector<std::pair<const char*, Held>> controls = {
-        {"Space", {.keys = {Key::Space}}},
-        {"Enter", {.keys = {Key::Enter}}},
-        {"keypad Enter", {.keys = {Key::KeypadEnter}}},
-        {"Start", {.start = true}},
-        {"click", {.pointer = true}},
+    const std::vector<std::pair<const char*, Controls>> controls = {
+        {"Space or Enter", {.playAgain = 1}},
+        {"Start, the pause's control too", {.pause = 1, .playAgain = 1}},
+        {"click", {.click = 1}},
     };
     for (const auto& [name, control] : controls) {
         SCOPED_TRACE(name);
-        game = shelltest::SoldierGame();
+        game = gamefixture::SoldierGame();
         game->playAgain = true;
         ASSERT_EQ(die(3), Tick::StoodStill);
         EXPECT_NE(gameOverLog.find("Game Over! Player died after killing 3 orcs."),
@@ -126,12 +102,12 @@ TEST_F(EndScreenTest, EachPlayControlPlaysAgainOnlyAfterTheHoldOff) {
         EXPECT_EQ(game->endScreen.best, 3);
         EXPECT_TRUE(game->endScreen.newBest);
 
-        // Hammered: down and up through the whole hold-off, then held across its end.
+        // Hammered: pressed in every other tick of the hold-off, then held across its end.
         for (int64_t t = 0; t < game::endHoldOffTicks; ++t) {
-            ASSERT_EQ(tick(t % 2 == 1 ? control : Held{}), Tick::StoodStill) << "tick " << t;
+            ASSERT_EQ(tick(t % 2 == 1 ? control : Controls{}), Tick::StoodStill) << "tick " << t;
         }
-        ASSERT_EQ(tick(control), Tick::StoodStill);
-        ASSERT_EQ(tick(control), Tick::StoodStill);
+        ASSERT_EQ(tick({}), Tick::StoodStill);
+        ASSERT_EQ(tick({}), Tick::StoodStill);
         ASSERT_TRUE(game->endScreen.shown) << "a control held over the hold-off skipped it";
 
         const double positionBefore = game->positionX;
@@ -144,25 +120,27 @@ TEST_F(EndScreenTest, EachPlayControlPlaysAgainOnlyAfterTheHoldOff) {
         EXPECT_EQ(game->playerHealth, game::soldierFullHealth);
         EXPECT_EQ(game->orcsKilled, 0);
         EXPECT_EQ(game->currentFrame, game->idleFrameStart);
-        EXPECT_EQ(shelltest::FrameShown(*game->soldierSprite), game->idleFrameStart);
+        EXPECT_EQ(gamefixture::FrameShown(*game->soldierSprite), game->idleFrameStart);
         EXPECT_EQ(game->positionX, 0) << "was " << positionBefore;
         ASSERT_EQ(game->orcs.size(), 1U);
         EXPECT_EQ(game->orcs[0]->positionX, game::firstOrcX);
         EXPECT_EQ(game->spawnTimer, 0);
-        // Still held in the new game's first tick: Start does not pause it.
-        EXPECT_EQ(tick(control), Tick::GoesOn);
+        // Still held in the new game's first tick, pressing nothing: Start does not pause it.
+        EXPECT_EQ(tick({}), Tick::GoesOn);
         EXPECT_FALSE(game->paused);
     }
 }
 
 TEST_F(EndScreenTest, EscQuitsOnlyAfterTheHoldOff) {
     ASSERT_EQ(die(2), Tick::StoodStill);
-    ASSERT_EQ(tick({.keys = {Key::Escape}}), Tick::StoodStill);
+    // Esc is the pause's control too: the end screen takes it as quitting alone.
+    const Controls esc{.pause = 1, .quit = 1};
+    ASSERT_EQ(tick(esc), Tick::StoodStill);
     for (int64_t t = 1; t < game::endHoldOffTicks; ++t) {
         ASSERT_EQ(tick({}), Tick::StoodStill);
     }
     ASSERT_EQ(tick({}), Tick::StoodStill);
-    EXPECT_EQ(tick({.keys = {Key::Escape}}), Tick::Quit);
+    EXPECT_EQ(tick(esc), Tick::Quit);
 }
 
 // R, pressed anew after the hold-off, watches the best game once its recording is kept beside the
@@ -171,7 +149,7 @@ TEST_F(EndScreenTest, RWatchesTheKeptBestGameOnlyAfterTheHoldOff) {
     for (const bool recorded : {true, false}) {
         SCOPED_TRACE(recorded ? "recorded" : "not recorded");
         std::filesystem::remove(game::bestReplayName);
-        game = shelltest::SoldierGame();
+        game = gamefixture::SoldierGame();
         game->settings.path = "settings.ini";
         game->playAgain = true;
         if (recorded) {
@@ -183,17 +161,73 @@ TEST_F(EndScreenTest, RWatchesTheKeptBestGameOnlyAfterTheHoldOff) {
         EXPECT_EQ(std::filesystem::exists(game::bestReplayName), recorded);
 
         for (int64_t t = 0; t < game::endHoldOffTicks; ++t) {
-            ASSERT_EQ(tick(t % 2 == 1 ? Held{.keys = {Key::R}} : Held{}), Tick::StoodStill);
+            ASSERT_EQ(tick(t % 2 == 1 ? Controls{.watchBest = 1} : Controls{}), Tick::StoodStill);
         }
-        ASSERT_EQ(tick({.keys = {Key::R}}), Tick::StoodStill);
+        ASSERT_EQ(tick({}), Tick::StoodStill);
         ASSERT_TRUE(game->endScreen.shown) << "R held over the hold-off skipped it";
         ASSERT_EQ(tick({}), Tick::StoodStill);
-        ASSERT_EQ(tick({.keys = {Key::R}}), Tick::StoodStill);
+        ASSERT_EQ(tick({.watchBest = 1}), Tick::StoodStill);
         EXPECT_EQ(game->endScreen.shown, !recorded);
         EXPECT_EQ(game->watchedReplay != nullptr, recorded);
         if (recorded) {
             EXPECT_EQ(game->recording, nullptr) << "a game watched is not the player's";
             EXPECT_EQ(game->orcsKilled, 0);
+        }
+    }
+}
+
+// One best: with a best score of 5, R plays only a recording of that game under this game's rules
+// and art. A damaged or missing recording, one of another score or of earlier rules is said on the
+// end screen, not offered, and not replaced by the worse game just played; the best score stays.
+TEST_F(EndScreenTest, TheBestScoreAndTheGameRPlaysAreTheSameGame) {
+    enum Kept { Missing, Damaged, OfTheBest, OfAnotherScore, OfEarlierRules };
+    struct Case {
+        const char* what;
+        Kept kept;
+        bool watchable;
+        std::string_view note;
+    };
+    const std::vector<Case> cases = {
+        {"missing", Missing, false, "The best game's recording is lost"},
+        {"damaged", Damaged, false, "The best game's recording is lost"},
+        {"of another score", OfAnotherScore, false, "The best game's recording is lost"},
+        {"of earlier rules", OfEarlierRules, false, "The best game was played under earlier rules"},
+        {"of the best game", OfTheBest, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game = gamefixture::SoldierGame();
+        game->settings.path = "settings.ini";
+        game->settings.settings.best = 5;
+        game->playAgain = true;
+        std::filesystem::remove(game::bestReplayName);
+        replay::Replay best;
+        replay::AddTick(best, 0);
+        replay::Finish(best, c.kept == OfAnotherScore ? 4 : 5, replay::Ending::GameOver);
+        best.identity = game::IdentityInUse(*game);
+        if (c.kept == OfEarlierRules) {
+            best.identity->rules -= 1;
+        }
+        if (c.kept == Damaged) {
+            std::ofstream(game::bestReplayName, std::ios::binary) << "QBRP";
+        } else if (c.kept != Missing) {
+            ASSERT_TRUE(replay::WriteReplayFile(game::bestReplayName, best));
+        }
+        const std::string before = fileText(game::bestReplayName);
+        game::StartRecording(*game);
+
+        ASSERT_EQ(die(0), Tick::StoodStill);
+        EXPECT_EQ(game->endScreen.best, 5);
+        EXPECT_EQ(game->endScreen.bestKept, c.watchable);
+        EXPECT_EQ(game->endScreen.bestNote, c.note);
+        EXPECT_EQ(fileText(game::bestReplayName), before) << "the worse game replaced it";
+        for (int64_t t = 0; t <= game::endHoldOffTicks; ++t) {
+            tick({});
+        }
+        tick({.watchBest = 1});
+        EXPECT_EQ(game->watchedReplay != nullptr, c.watchable);
+        if (c.watchable) {
+            EXPECT_EQ(game->watchedReplay->recording.outcome.orcsKilled, 5u);
         }
     }
 }
@@ -204,7 +238,7 @@ TEST_F(EndScreenTest, TheNextGameShowsTheBestOfTheFirstAndTheFileKeepsIt) {
     for (int64_t t = 0; t <= game::endHoldOffTicks; ++t) {
         tick({});
     }
-    tick({.keys = {Key::Space}});
+    tick({.playAgain = 1});
     ASSERT_FALSE(game->endScreen.shown);
 
     ASSERT_EQ(die(2), Tick::StoodStill);
@@ -212,6 +246,26 @@ TEST_F(EndScreenTest, TheNextGameShowsTheBestOfTheFirstAndTheFileKeepsIt) {
     EXPECT_EQ(game->endScreen.best, 5);
     EXPECT_FALSE(game->endScreen.newBest);
     EXPECT_EQ(fileText("settings.ini"), "best=5\nmuted=0\nfullscreen=0\n");
+}
+
+// With --record, each game goes to the file as it ends, so a game played again does not take the
+// one before it with it: the file holds the last game played.
+TEST_F(EndScreenTest, WithRecordEachGameIsWrittenToItsFileAsItEnds) {
+    game->recordTo.path = "mine.replay";
+    game::StartRecording(*game);
+    for (const int64_t kills : {5, 2}) {
+        ASSERT_EQ(die(kills), Tick::StoodStill);
+        auto written = replay::ReadReplayFile("mine.replay");
+        ASSERT_TRUE(written) << written.error().Text();
+        EXPECT_EQ(written->outcome.ending, replay::Ending::GameOver);
+        EXPECT_EQ(written->outcome.orcsKilled, static_cast<uint32_t>(kills));
+        EXPECT_FALSE(game->recordTo.failed);
+        for (int64_t t = 0; t <= game::endHoldOffTicks; ++t) {
+            tick({});
+        }
+        tick(Controls{.playAgain = 1});
+        ASSERT_FALSE(game->endScreen.shown);
+    }
 }
 
 // The end screen veils the last scene, titles it in large white letters, shows "New best!" in

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/image_loader.h"
-#include "shell_fixture.h"
+#include "game_fixture.h"
 #include "working_dir_fixture.h"
 
 namespace {
@@ -93,7 +93,7 @@ TEST_F(ImageLoaderTest, PalettePicturesLoadAsLibpngsOwnRgbaRows) {
         if (c.ownGamma) {
             png = withOwnGamma(std::move(png));
         }
-        shelltest::WriteFile("picture.png", png);
+        gamefixture::WriteFile("picture.png", png);
         auto image = game::loadImageFromFile("picture.png");
         ASSERT_TRUE(image) << image.error().Text();
         ASSERT_EQ((*image)->Width(), 37);

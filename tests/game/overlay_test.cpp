@@ -10,8 +10,8 @@
 #include "engine/text.h"
 #include "game/game.h"
 #include "game/overlay.h"
+#include "game_fixture.h"
 #include "orc_fixture.h"
-#include "shell_fixture.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ constexpr Pixel magenta{255, 0, 255, 255};
 constexpr Pixel cyan{0, 255, 255, 255};
 
 struct Screen {
-    std::unique_ptr<engine::Image> image = engine::Image::Blank(game::screenWidth,
-                                                                game::screenHeight);
+    std::unique_ptr<engine::Image> image =
+        engine::Image::Blank(game::screenWidth, game::screenHeight);
     Screen() { image->Fill({sentinel[0], sentinel[1], sentinel[2], sentinel[3]}); }
 };
 
@@ -66,7 +66,7 @@ TEST(Overlay, SoldierBodyAndLiveSwordOutlines) {
          std::vector<std::pair<bool, bool>>{{false, false}, {true, false}, {true, true}}) {
         SCOPED_TRACE(std::string(attacking ? "attacking" : "standing") +
                      (facingLeft ? " facing left" : " facing right"));
-        auto g = shelltest::SoldierGame();
+        auto g = gamefixture::SoldierGame();
         g->isAttacking = attacking;
         g->facingLeft = facingLeft;
         const Frame frame = drawOverlay(*g);
@@ -144,14 +144,13 @@ TEST(Overlay, SoldierLabelNamesHisAnimationAndFrame) {
              Case{game::PlayerStateHurt, true, false, 21, "Hurt 21"},
              Case{game::PlayerStateDying, false, true, 30, "Death 30"},
          }) {
-        auto g = shelltest::SoldierGame();
+        auto g = gamefixture::SoldierGame();
         g->playerState = c.state;
         g->isAttacking = c.attacking;
         g->isWalking = c.walking;
         g->currentFrame = c.frame;
         const Frame want = expectedText({{c.label, {728, 672}}}, yellow);
-        ASSERT_NO_FATAL_FAILURE(expectRegion(drawOverlay(*g), want, 700, 650, 900, 675))
-            << c.label;
+        ASSERT_NO_FATAL_FAILURE(expectRegion(drawOverlay(*g), want, 700, 650, 900, 675)) << c.label;
     }
 }
 
@@ -170,11 +169,10 @@ TEST_F(OverlayOrcs, OrcLabelNamesItsAnimationAndFrame) {
 
 // Right-aligned 20 pixels from the edge, from the kill count's baseline down.
 TEST(Overlay, FiguresAtTheTopRight) {
-    auto g = shelltest::SoldierGame();
+    auto g = gamefixture::SoldierGame();
     g->orcs.resize(3);  // counted, not drawn
-    const Frame frame = drawOverlay(*g, {.frameMilliseconds = 4.04,
-                                         .ticksPerSecond = 60,
-                                         .framesPerSecond = 57});
+    const Frame frame =
+        drawOverlay(*g, {.frameMilliseconds = 4.04, .ticksPerSecond = 60, .framesPerSecond = 57});
     std::vector<std::pair<std::string, std::pair<int, int>>> lines;
     int baseline = 30;
     for (const std::string line : {"frame 4.0 ms", "60 ticks/s", "57 frames/s", "3 orcs"}) {

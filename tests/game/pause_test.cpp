@@ -1,6 +1,6 @@
-// The pause changes no tick: a run paused any number of times, by any control or by the window,
-// with keys mashed while it stands, reaches exactly the state of the same input without the
-// pauses, tick for tick. And what pauses, what plays on, and what does not.
+// The pause changes no tick: a run paused any number of times, by its control or by the window,
+// with controls mashed while it stands, reaches exactly the state of the same controls without
+// the pauses, tick for tick. And what pauses, what plays on, and what does not.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,42 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "engine/input.h"
+#include "engine/game_loop.h"
+#include "game/controls.h"
 #include "game/game.h"
 #include "game/pause.h"
+#include "game_fixture.h"
 #include "orc_fixture.h"
-#include "shell_fixture.h"
 
 namespace {
 
-using engine::Key;
 using engine::WindowChange;
 
-// What the player holds in one call of Update.
-struct Held {
-    std::vector<Key> keys;
-    bool start = false;  // a controller's Start button
-    bool pointer = false;
-};
-
-void hold(const Held& held) {
-    engine::ReleaseAllKeys();
-    for (Key key : held.keys) {
-        engine::SetKeyPressed(key, true);
-    }
-    engine::ControllerState pad;
-    pad.Press(engine::ControllerButton::Start, held.start);
-    engine::SetConnectedControllers({pad});
-    engine::SetPointerPressed(held.pointer);
-}
+using game::Controls;
 
 // The player's hand in the run without pauses: he turns to the nearest living orc and swings when
 // it comes near, so that he strikes orcs, kills some, is touched and pushed, and in the end dies.
-std::vector<Key> playKeys(const game::Game& g) {
+Controls playControls(const game::Game& g) {
     const game::Orc* nearest = nullptr;
     for (const auto& orc : g.orcs) {
-        if (orc->IsAlive() && (nearest == nullptr || std::abs(orc->positionX - g.positionX) <
-                                                         std::abs(nearest->positionX - g.positionX))) {
+        if (orc->IsAlive() &&
+            (nearest == nullptr ||
+             std::abs(orc->positionX - g.positionX) < std::abs(nearest->positionX - g.positionX))) {
             nearest = orc.get();
         }
     }
@@ -53,10 +38,9 @@ std::vector<Key> playKeys(const game::Game& g) {
     }
     const bool orcOnTheLeft = nearest->positionX < g.positionX;
     if (orcOnTheLeft != g.facingLeft) {
-        return {orcOnTheLeft ? Key::A : Key::Right};
+        return {.walkLeft = orcOnTheLeft, .walkRight = !orcOnTheLeft};
     }
-    return std::abs(nearest->positionX - g.positionX) < 220 ? std::vector<Key>{Key::Space}
-                                                            : std::vector<Key>{};
+    return {.swing = std::abs(nearest->positionX - g.positionX) < 220};
 }
 
 std::string hex(double value) {
@@ -72,8 +56,9 @@ std::string snapshot(const game::Game& g) {
                      g.spawnTimer, g.spawnInterval}) {
         s += " " + hex(v);
     }
-    for (int64_t v : {g.currentFrame, static_cast<int64_t>(g.playerState), g.flashCount,
-                      g.orcsKilled, static_cast<int64_t>(shelltest::FrameShown(*g.soldierSprite))}) {
+    for (int64_t v :
+         {g.currentFrame, static_cast<int64_t>(g.playerState), g.flashCount, g.orcsKilled,
+          static_cast<int64_t>(gamefixture::FrameShown(*g.soldierSprite))}) {
         s += " " + std::to_string(v);
     }
     s += std::string(" ") + (g.isWalking ? "w" : "-") + (g.facingLeft ? "l" : "-") +
@@ -84,8 +69,9 @@ std::string snapshot(const game::Game& g) {
                          orc->knockbackX, orc->deathTimer, orc->flashTimer}) {
             s += " " + hex(v);
         }
-        for (int64_t v : {orc->currentFrame, static_cast<int64_t>(orc->state), orc->health,
-                          orc->flashCount, static_cast<int64_t>(orctest::FrameShown(*orc->sprite))}) {
+        for (int64_t v :
+             {orc->currentFrame, static_cast<int64_t>(orc->state), orc->health, orc->flashCount,
+              static_cast<int64_t>(orctest::FrameShown(*orc->sprite))}) {
             s += " " + std::to_string(v);
         }
         s += std::string(" ") + (orc->facingLeft ? "l" : "-") + (orc->flashVisible ? "v" : "-");
@@ -93,8 +79,10 @@ std::string snapshot(const game::Game& g) {
     return s;
 }
 
-enum class Pauser { P, Escape, Start, FocusLost, Minimised };
-enum class Player { P, Escape, Start, Click };
+// The pause's controls (P, Esc or Start: one control, as the binding table makes them) or the
+// window.
+enum class Pauser { Control, FocusLost, Minimised };
+enum class Player { Control, Click };
 
 // A pause before game tick `at`: how it comes, how many calls of Update it lasts, what plays on.
 struct Pause {
@@ -104,53 +92,28 @@ struct Pause {
     Player playOnBy;
 };
 
-Held pauseHeld(Pauser by) {
-    switch (by) {
-        case Pauser::P:
-            return {.keys = {Key::P}};
-        case Pauser::Escape:
-            return {.keys = {Key::Escape}};
-        case Pauser::Start:
-            return {.start = true};
-        default:
-            return {};
-    }
-}
-
-Held playOnHeld(Player by, std::vector<Key> keys) {
-    Held held{.keys = std::move(keys)};
-    if (by == Player::P || by == Player::Escape) {
-        held.keys.push_back(by == Player::P ? Key::P : Key::Escape);
-    }
-    held.start = by == Player::Start;
-    held.pointer = by == Player::Click;
-    return held;
+Controls playOnControls(Player by, Controls play) {
+    (by == Player::Control ? play.pause : play.click) = 1;
+    return play;
 }
 
 class PauseTest : public orctest::OrcFiles {
   protected:
-    void TearDown() override {
-        hold({});
-        engine::SetConnectedControllers({});
-        orctest::OrcFiles::TearDown();
-    }
-
     static std::unique_ptr<game::Game> newGame() {
-        auto g = shelltest::SoldierGame();
+        auto g = gamefixture::SoldierGame();
         g->spawnInterval = 1;  // an orc about every second
         return g;
     }
 
-    static void tick(game::Game& g, const Held& held, engine::Tick want) {
-        hold(held);
-        const auto ticked = g.Update();
+    static void tick(game::Game& g, const Controls& controls, engine::Tick want) {
+        const auto ticked = g.UpdateWith(controls);
         ASSERT_TRUE(ticked);
         ASSERT_EQ(*ticked, want);
     }
 
     // A run without pauses: what the player held, what each tick said and the state after it.
     struct Run {
-        std::vector<std::vector<Key>> keys;
+        std::vector<Controls> controls;
         std::vector<engine::Tick> ticks;
         std::vector<std::string> states;
         int64_t orcsKilled = 0;
@@ -160,9 +123,8 @@ class PauseTest : public orctest::OrcFiles {
         auto g = newGame();
         Run run;
         for (int k = 0; k < ticks; ++k) {
-            run.keys.push_back(playKeys(*g));
-            hold({.keys = run.keys.back()});
-            const auto ticked = g->Update();
+            run.controls.push_back(playControls(*g));
+            const auto ticked = g->UpdateWith(run.controls.back());
             EXPECT_TRUE(ticked);
             run.ticks.push_back(*ticked);
             run.states.push_back(snapshot(*g));
@@ -184,18 +146,18 @@ TEST_F(PauseTest, APausedRunReachesTheSameStateTickForTick) {
     ASSERT_GT(unpaused.orcsKilled, 0);
 
     const std::vector<std::vector<Pause>> runs = {
-        {{0, Pauser::P, 30, Player::P}},
-        {{1, Pauser::Escape, 1, Player::Click},
-         {300, Pauser::Start, 200, Player::Escape},
-         {301, Pauser::FocusLost, 5, Player::Start},
-         {700, Pauser::Minimised, 90, Player::P},
-         {1000, Pauser::P, 2, Player::Click},
-         {1001, Pauser::Start, 600, Player::Start}},
+        {{0, Pauser::Control, 30, Player::Control}},
+        {{1, Pauser::Control, 1, Player::Click},
+         {300, Pauser::Control, 200, Player::Control},
+         {301, Pauser::FocusLost, 5, Player::Control},
+         {700, Pauser::Minimised, 90, Player::Control},
+         {1000, Pauser::Control, 2, Player::Click},
+         {1001, Pauser::Control, 600, Player::Control}},
         // Every other tick, through touches, strikes and deaths.
         [] {
             std::vector<Pause> often;
             for (int at = 3; at < runTicks; at += 2) {
-                often.push_back({at, Pauser::P, 1, Player::P});
+                often.push_back({at, Pauser::Control, 1, Player::Control});
             }
             return often;
         }(),
@@ -205,7 +167,7 @@ TEST_F(PauseTest, APausedRunReachesTheSameStateTickForTick) {
         auto g = newGame();
         size_t next = 0;
         for (int k = 0; k < ticks; ++k) {
-            Held play{.keys = unpaused.keys[k]};
+            Controls play = unpaused.controls[k];
             if (next < runs[run].size() && runs[run][next].at == k) {
                 const Pause& pause = runs[run][next++];
                 const std::string before = k > 0 ? unpaused.states[k - 1] : snapshot(*g);
@@ -213,21 +175,22 @@ TEST_F(PauseTest, APausedRunReachesTheSameStateTickForTick) {
                     g->WindowChanged(pause.by == Pauser::FocusLost ? WindowChange::FocusLost
                                                                    : WindowChange::Minimised);
                 } else {
-                    ASSERT_NO_FATAL_FAILURE(tick(*g, pauseHeld(pause.by), engine::Tick::StoodStill));
+                    ASSERT_NO_FATAL_FAILURE(tick(*g, {.pause = 1}, engine::Tick::StoodStill));
                 }
                 for (int standing = 0; standing < pause.standingTicks; ++standing) {
-                    // Keys mashed while it stands; the window coming back plays nothing on.
+                    // Controls mashed while it stands; the window coming back plays nothing on.
                     if (standing == pause.standingTicks / 2) {
                         g->WindowChanged(WindowChange::Restored);
                         g->WindowChanged(WindowChange::FocusGained);
                     }
-                    ASSERT_NO_FATAL_FAILURE(tick(
-                        *g, {.keys = {Key::Right, Key::Space, Key::A}}, engine::Tick::StoodStill));
+                    ASSERT_NO_FATAL_FAILURE(
+                        tick(*g, {.walkLeft = true, .walkRight = true, .swing = true},
+                             engine::Tick::StoodStill));
                 }
                 ASSERT_EQ(snapshot(*g), before) << "paused before game tick " << k;
-                play = playOnHeld(pause.playOnBy, play.keys);
+                play = playOnControls(pause.playOnBy, play);
             } else if (k % 97 == 50) {
-                play.pointer = true;  // a click while playing pauses nothing
+                play.click = 1;  // a click while playing pauses nothing
             }
             ASSERT_NO_FATAL_FAILURE(tick(*g, play, unpaused.ticks[k]));
             ASSERT_EQ(snapshot(*g), unpaused.states[k]) << "game tick " << k;
@@ -235,22 +198,89 @@ TEST_F(PauseTest, APausedRunReachesTheSameStateTickForTick) {
     }
 }
 
-// A control held down presses once: P held on from the press that paused stands still, and P
-// held on from the press that played on keeps playing.
-TEST_F(PauseTest, AHeldControlPressesOnce) {
+// Two presses of the pause in one tick pause and play on; a click plays on only a paused game,
+// and a press of the pause in the same tick goes first.
+TEST_F(PauseTest, EachPressInATickCounts) {
+    const struct {
+        const char* name;
+        bool pausedBefore;
+        Controls controls;
+        engine::Tick want;
+    } cases[] = {
+        {"one press pauses", false, {.pause = 1}, engine::Tick::StoodStill},
+        {"two presses pause and play on", false, {.pause = 2}, engine::Tick::GoesOn},
+        {"three presses pause", false, {.pause = 3}, engine::Tick::StoodStill},
+        {"two presses while paused play on and pause",
+         true,
+         {.pause = 2},
+         engine::Tick::StoodStill},
+        {"a click plays on", true, {.click = 1}, engine::Tick::GoesOn},
+        {"a click while playing pauses nothing", false, {.click = 2}, engine::Tick::GoesOn},
+        {"a press and a click while playing: the press pauses",
+         false,
+         {.pause = 1, .click = 1},
+         engine::Tick::StoodStill},
+    };
+    for (const auto& c : cases) {
+        auto g = newGame();
+        if (c.pausedBefore) {
+            ASSERT_NO_FATAL_FAILURE(tick(*g, {.pause = 1}, engine::Tick::StoodStill));
+        }
+        ASSERT_NO_FATAL_FAILURE(tick(*g, c.controls, c.want)) << c.name;
+    }
+}
+
+// A game paused, with one more thing drawn over its picture from tick `newThingTick` on: a thing
+// the game itself knows nothing of, as a newly written part of the scene would be at first.
+class PausedWithANewThing : public engine::Playable {
+  public:
+    static constexpr int newThingTick = 90;
+    static constexpr int lastTick = 150;
+
+    explicit PausedWithANewThing(game::Game& game) : game_(game) { game_.paused = true; }
+
+    quell::Result<engine::Tick> Update() override {
+        shownAt.push_back(engine::FramesShown());
+        if (++ticks_ == lastTick) {
+            return engine::Tick::Quit;
+        }
+        return game_.UpdateWith({});
+    }
+    void Draw(engine::Image& screen, const engine::FrameRates& rates) override {
+        game_.Draw(screen, rates);
+        if (ticks_ >= newThingTick) {
+            auto thing = engine::Image::Blank(40, 40);
+            thing->Fill({255, 0, 255, 255});
+            screen.DrawImage(*thing, {1, 0, 0, 1, 100, 100});
+        }
+    }
+    std::pair<int, int> Layout(int width, int height) override {
+        return game_.Layout(width, height);
+    }
+    bool PictureStandsStill() const override { return game_.PictureStandsStill(); }
+
+    std::vector<uint64_t> shownAt;  // frames shown before each tick
+
+  private:
+    game::Game& game_;
+    int ticks_ = 0;
+};
+
+// The paused picture follows what is drawn: a new thing is shown as soon as it is drawn, though
+// nothing told the loop of it, and the paused game shows nothing new before or after it.
+TEST_F(PauseTest, ANewThingInThePausedPictureIsShownWithNoOtherChange) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::SetWindowSize(320, 200);
     auto g = newGame();
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_NO_FATAL_FAILURE(tick(*g, {.keys = {Key::P}}, engine::Tick::StoodStill));
-    }
-    ASSERT_NO_FATAL_FAILURE(tick(*g, {}, engine::Tick::StoodStill));
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_NO_FATAL_FAILURE(tick(*g, {.keys = {Key::P}}, engine::Tick::GoesOn));
-    }
-    // Held from before the pause came from the window: still no press.
-    g->WindowChanged(WindowChange::FocusLost);
-    ASSERT_NO_FATAL_FAILURE(tick(*g, {.keys = {Key::P}}, engine::Tick::StoodStill));
-    ASSERT_NO_FATAL_FAILURE(tick(*g, {.pointer = true}, engine::Tick::GoesOn));
-    ASSERT_NO_FATAL_FAILURE(tick(*g, {.pointer = true}, engine::Tick::GoesOn));
+    PausedWithANewThing run(*g);
+    ASSERT_TRUE(engine::RunGame(run));
+    const auto& shownAt = run.shownAt;
+    ASSERT_GE(shownAt.size(), static_cast<size_t>(PausedWithANewThing::lastTick));
+    constexpr int thing = PausedWithANewThing::newThingTick;
+    EXPECT_EQ(shownAt[thing - 1] - shownAt[40], 0u) << "the paused picture was shown again";
+    EXPECT_EQ(shownAt[thing + 20] - shownAt[thing - 1], 1u) << "the new thing once";
+    EXPECT_EQ(shownAt[PausedWithANewThing::lastTick - 1] - shownAt[thing + 20], 0u);
+    EXPECT_TRUE(g->paused);
 }
 
 // The window's changes count by where they end before the next tick: a browser hides and shows

@@ -1,4 +1,4 @@
-// Recording a game through Update, watching and playing it again, and naming the first difference.
+// Recording a game as it is played, watching and playing it again, and naming the first difference.
 // The games start from the real assets (the tests run in the source folder), with no sound.
 #include <gtest/gtest.h>
 
@@ -7,16 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/input.h"
 #include "game/best_replay.h"
 #include "game/game.h"
+#include "game/replay_mark.h"
 #include "game/replay_ticks.h"
 #include "game/replay_verify.h"
 #include "game/startup.h"
 
 namespace {
-
-using engine::Key;
 
 std::unique_ptr<game::Game> silentGame() {
     auto started = game::StartUp(game::StartSound::Silent);
@@ -24,40 +22,41 @@ std::unique_ptr<game::Game> silentGame() {
     return std::move(*started);
 }
 
+// Controls given for some ticks; their presses count in the first of them only.
 struct Step {
-    std::vector<Key> held;
+    game::Controls controls;
     int ticks;
 };
 
-// Plays the steps by the keyboard and returns how many Updates ran before the game ended, if it did.
+// Plays the steps and returns how many Updates ran before the game ended, if it did.
 int play(game::Game& game, const std::vector<Step>& steps) {
     int updates = 0;
     for (const Step& step : steps) {
-        engine::ReleaseAllKeys();
-        for (Key key : step.held) {
-            engine::SetKeyPressed(key, true);
-        }
+        game::Controls controls = step.controls;
         for (int i = 0; i < step.ticks; ++i) {
             ++updates;
-            if (*game.Update() == engine::Tick::GameOver) {
-                engine::ReleaseAllKeys();
+            if (*game.UpdateWith(controls) == engine::Tick::GameOver) {
                 return updates;
             }
+            controls = {.walkLeft = controls.walkLeft,
+                        .walkRight = controls.walkRight,
+                        .swing = controls.swing};
         }
     }
-    engine::ReleaseAllKeys();
     return updates;
 }
 
-// Walks right into the first orc swinging, pauses for 30 ticks (P down, up, down again), then
-// swings facing left: kills and blows in a game of some minutes.
+// Walks right into the first orc swinging, pauses for 30 ticks (P pressed, held, pressed again),
+// then swings facing left: kills and blows in a game of some minutes.
 const std::vector<Step> swordGame = {
-    {{Key::Right}, 20}, {{Key::Space}, 400}, {{Key::P}, 2},      {{}, 30},
-    {{Key::P}, 2},      {{}, 3},             {{Key::Left}, 3},   {{Key::Space, Key::Left}, 900},
-    {{Key::Right}, 2},  {{Key::Space}, 20000},
+    {{.walkRight = true}, 20}, {{.swing = true}, 400},
+    {{.pause = 1}, 2},         {{}, 30},
+    {{.pause = 1}, 2},         {{}, 3},
+    {{.walkLeft = true}, 3},   {{.walkLeft = true, .swing = true}, 900},
+    {{.walkRight = true}, 2},  {{.swing = true}, 20000},
 };
 
-TEST(Replay, AGameRecordedThroughUpdatePlaysAgainTheSameAndPausedTicksAreNotKept) {
+TEST(Replay, AGameRecordedAsItIsPlayedPlaysAgainTheSameAndPausedTicksAreNotKept) {
     auto game = silentGame();
     game->recording = std::make_unique<replay::Replay>();
     const int updates = play(*game, swordGame);
@@ -71,7 +70,7 @@ TEST(Replay, AGameRecordedThroughUpdatePlaysAgainTheSameAndPausedTicksAreNotKept
     EXPECT_EQ(recorded.tickCount, static_cast<uint32_t>(updates - 32));
     EXPECT_FALSE(recorded.events.empty());
 
-    auto played = game::PlayAgain(recorded);
+    auto played = game::RerunRecording(recorded);
     ASSERT_TRUE(played) << played.error().Text();
     EXPECT_EQ(game::FirstDifference(recorded, *played), std::nullopt);
     EXPECT_EQ(played->events, recorded.events);
@@ -87,14 +86,12 @@ TEST(Replay, AWatchedRecordingMovesTheSoldierWhateverThePlayerHoldsAndEndsAfterI
 
     auto game = silentGame();
     game->watchedReplay = std::make_unique<game::WatchedReplay>(recording);
-    engine::SetKeyPressed(Key::Right, true);
     for (int i = 0; i < 30; ++i) {
-        ASSERT_EQ(*game->Update(), engine::Tick::GoesOn) << "tick " << i + 1;
+        ASSERT_EQ(*game->UpdateWith({.walkRight = true}), engine::Tick::GoesOn) << "tick " << i + 1;
     }
-    engine::ReleaseAllKeys();
     EXPECT_DOUBLE_EQ(game->positionX, -30 * game->walkSpeed);
     EXPECT_TRUE(game->facingLeft);
-    EXPECT_EQ(*game->Update(), engine::Tick::GameOver);
+    EXPECT_EQ(*game->UpdateWith({}), engine::Tick::GameOver);
 }
 
 // Watched faster (--speed), each tick runs that many of the recording's ticks; a tick that reaches
@@ -135,17 +132,17 @@ TEST(Replay, AWatchedRecordingLeavesThePlayersPauseAndLookInsideAndTakesNoPaused
     for (; ran < 10; ++ran) {
         ASSERT_EQ(*game->UpdateWith(player), engine::Tick::GoesOn);
     }
-    ASSERT_EQ(*game->UpdateWith({.pause = true}), engine::Tick::StoodStill);
+    ASSERT_EQ(*game->UpdateWith({.pause = 1}), engine::Tick::StoodStill);
     ASSERT_TRUE(game->paused);
     const bool overlayBefore = game->overlayShown;
-    ASSERT_EQ(*game->UpdateWith({.overlay = true}), engine::Tick::StoodStill);
+    ASSERT_EQ(*game->UpdateWith({.overlay = 1}), engine::Tick::StoodStill);
     EXPECT_NE(game->overlayShown, overlayBefore);
     for (int i = 0; i < 20; ++i) {
         ASSERT_EQ(*game->UpdateWith(player), engine::Tick::StoodStill);
     }
     EXPECT_DOUBLE_EQ(game->positionX, -10 * game->walkSpeed);
     // A click plays on, and that tick runs on the recording.
-    ASSERT_EQ(*game->UpdateWith({.click = true}), engine::Tick::GoesOn);
+    ASSERT_EQ(*game->UpdateWith({.click = 1}), engine::Tick::GoesOn);
     EXPECT_FALSE(game->paused);
     for (++ran; ran < recordedTicks; ++ran) {
         ASSERT_EQ(*game->UpdateWith(player), engine::Tick::GoesOn) << "tick " << ran + 1;
@@ -156,6 +153,66 @@ TEST(Replay, AWatchedRecordingLeavesThePlayersPauseAndLookInsideAndTakesNoPaused
     EXPECT_EQ(*game->UpdateWith(player), engine::Tick::GameOver);
 }
 
+// Esc or a controller's Back (the tick's endWatching), playing or paused, stops a recording
+// watched: a player (--play-again) is back on the end screen as it was, taking no control for its
+// hold-off; without --play-again the run ends as a quit.
+TEST(Replay, EscOrBackStopsTheWatchingBackToTheEndScreenOrEndsTheRun) {
+    replay::Replay recording;
+    for (int i = 0; i < 600; ++i) {
+        replay::AddTick(recording, replay::HeldWalkLeft);
+    }
+    replay::Finish(recording, 0, replay::Ending::Stopped);
+    for (const bool playAgain : {true, false}) {
+        for (const bool paused : {false, true}) {
+            SCOPED_TRACE(std::string(playAgain ? "player" : "--replay") +
+                         (paused ? ", paused" : ""));
+            auto game = silentGame();
+            game->playAgain = playAgain;
+            game->endScreen = {.orcsKilled = 4, .best = 9, .newBest = true};
+            game->watchedReplay = std::make_unique<game::WatchedReplay>(recording);
+            for (int i = 0; i < 10; ++i) {
+                ASSERT_EQ(*game->UpdateWith({}), engine::Tick::GoesOn);
+            }
+            if (paused) {
+                ASSERT_EQ(*game->UpdateWith({.pause = true}), engine::Tick::StoodStill);
+                ASSERT_TRUE(game->paused);
+            }
+            const bool muted = game->settings.settings.muted;
+            const game::Controls esc{
+                .pause = true, .sound = true, .quit = true, .endWatching = true};
+            ASSERT_EQ(*game->UpdateWith(esc),
+                      playAgain ? engine::Tick::StoodStill : engine::Tick::Quit);
+            EXPECT_EQ(game->watchedReplay, nullptr);
+            EXPECT_EQ(game->settings.settings.muted, muted) << "Back also switched the sound";
+            if (!playAgain) {
+                continue;
+            }
+            EXPECT_FALSE(game->paused);
+            ASSERT_TRUE(game->endScreen.shown);
+            EXPECT_EQ(game->endScreen.orcsKilled, 4);
+            EXPECT_TRUE(game->endScreen.newBest);
+            ASSERT_EQ(*game->UpdateWith(esc), engine::Tick::StoodStill) << "no hold-off";
+        }
+    }
+}
+
+// The mark of a recording watched: how far it has come of its whole time, and its kills.
+TEST(Replay, TheMarkOfARecordingWatchedGivesItsTimeAndKills) {
+    replay::Replay recording;
+    for (int i = 0; i < 61 * 60 + 59; ++i) {
+        replay::AddTick(recording, replay::HeldSwing);
+    }
+    replay::Finish(recording, 17, replay::Ending::GameOver);
+    game::WatchedReplay watched(recording);
+    EXPECT_EQ(game::ReplayMarkText(watched), "Replay 0:00 / 1:01, 17 orcs killed");
+    for (int i = 0; i < 12 * 60; ++i) {
+        watched.playback.Next();
+    }
+    EXPECT_EQ(game::ReplayMarkText(watched), "Replay 0:12 / 1:01, 17 orcs killed");
+    watched.recording.outcome.orcsKilled = 1;
+    EXPECT_EQ(game::ReplayMarkText(watched), "Replay 0:12 / 1:01, 1 orc killed");
+}
+
 // A recorded tick keeps the soldier's three held actions the tick used, whatever else was pressed.
 TEST(Replay, ARecordedTickKeepsTheThreeHeldActionsItUsed) {
     const struct {
@@ -163,10 +220,9 @@ TEST(Replay, ARecordedTickKeepsTheThreeHeldActionsItUsed) {
         uint8_t held;
     } cases[] = {
         {{}, 0},
-        {{.walkLeft = true, .overlay = true}, replay::HeldWalkLeft},
-        {{.walkRight = true, .swing = true, .sound = true},
-         replay::HeldWalkRight | replay::HeldSwing},
-        {{.walkLeft = true, .walkRight = true, .swing = true, .watchBest = true},
+        {{.walkLeft = true, .overlay = 1}, replay::HeldWalkLeft},
+        {{.walkRight = true, .swing = true, .sound = 1}, replay::HeldWalkRight | replay::HeldSwing},
+        {{.walkLeft = true, .walkRight = true, .swing = true, .watchBest = 1},
          replay::HeldWalkLeft | replay::HeldWalkRight | replay::HeldSwing},
     };
     for (const auto& c : cases) {
@@ -177,11 +233,11 @@ TEST(Replay, ARecordedTickKeepsTheThreeHeldActionsItUsed) {
         EXPECT_EQ(game->recording->runs.front().held, c.held);
         EXPECT_EQ(game->recording->tickCount, 1u);
         // Watched, the bits give back those three and leave the rest as the player's.
-        const game::Controls watched = game::WithHeldBits({.pause = true}, c.held);
+        const game::Controls watched = game::WithHeldBits({.pause = 1}, c.held);
         EXPECT_EQ(watched, (game::Controls{.walkLeft = c.controls.walkLeft,
                                            .walkRight = c.controls.walkRight,
                                            .swing = c.controls.swing,
-                                           .pause = true}));
+                                           .pause = 1}));
     }
 }
 
@@ -242,7 +298,7 @@ TEST(Replay, ChangedInputGivesADifferenceNoLaterThanItsFirstConsequence) {
     ASSERT_EQ(changed.runs.front().held, replay::HeldWalkRight);
     changed.runs.front().held = 0;
 
-    auto played = game::PlayAgain(changed);
+    auto played = game::RerunRecording(changed);
     ASSERT_TRUE(played) << played.error().Text();
     const auto difference = game::FirstDifference(*game->recording, *played);
     ASSERT_TRUE(difference.has_value());
@@ -266,8 +322,9 @@ replay::Replay finishedGame(uint32_t kills, uint32_t ticks) {
 // a damaged file by a game of the best score, never by a worse game; a recording of other rules
 // only by a game of more kills.
 TEST(BestReplay, IsTheGameOfTheBestScoreAndIsReplacedOnlyWhenBeaten) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("best_replay_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("best_replay_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / game::bestReplayName).string();
     std::filesystem::remove(path);

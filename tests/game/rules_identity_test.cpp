@@ -14,11 +14,11 @@
 #include "game/replay_ticks.h"
 #include "game/replay_verify.h"
 #include "game/startup.h"
-#include "shell_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 
-using namespace shelltest;
+using namespace gamefixture;
 
 // A sprite file of 22 one-colour frames with both characters' tags (the soldier's capitalised, the
 // orc's not), for the fields a test changes.

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "shell_fixture.h"
+#include "game_fixture.h"
 #include "working_dir_fixture.h"
 
 namespace {
@@ -103,20 +103,34 @@ TEST_F(SettingsFileTest, EachDamagedFileGivesDefaultsAndOneLineNamingIt) {
     const std::vector<Case> cases = {
         {"missing", [] {}, {}, ""},
         {"good", write("best=9\nmuted=1\nfullscreen=1\n"), {9, true, true}, ""},
-        {"binary", write(std::string("\x7f" "ELF\0\0\x02", 7)), {},
+        {"binary",
+         write(std::string("\x7f"
+                           "ELF\0\0\x02",
+                           7)),
+         {},
          "Settings: not a text file in " + path() + "; the defaults stand for what cannot be read"},
-        {"unknown key", write("best=3\nvolume=11\n"), {3, false, false},
+        {"unknown key",
+         write("best=3\nvolume=11\n"),
+         {3, false, false},
          "Settings: unknown key 'volume' in " + path() +
              "; the defaults stand for what cannot be read"},
-        {"out of range", write("best=77777777777\nfullscreen=1\n"), {0, false, true},
+        {"out of range",
+         write("best=77777777777\nfullscreen=1\n"),
+         {0, false, true},
          "Settings: bad value for best in " + path() +
              "; the defaults stand for what cannot be read"},
-        {"folder", [] { fs::create_directory(path()); }, {},
-         "Settings: cannot read them (read " + path() + ": Is a directory); starting with the "
-         "defaults"},
-        {"FIFO", [] { ASSERT_EQ(mkfifo(path().c_str(), 0600), 0); }, {},
-         "Settings: cannot read them (read " + path() + ": not a regular file); starting with "
-         "the defaults"},
+        {"folder",
+         [] { fs::create_directory(path()); },
+         {},
+         "Settings: cannot read them (read " + path() +
+             ": Is a directory); starting with the "
+             "defaults"},
+        {"FIFO",
+         [] { ASSERT_EQ(mkfifo(path().c_str(), 0600), 0); },
+         {},
+         "Settings: cannot read them (read " + path() +
+             ": not a regular file); starting with "
+             "the defaults"},
         {"huge",
          [] {
              std::ofstream{path()};
@@ -138,7 +152,7 @@ TEST_F(SettingsFileTest, EachDamagedFileGivesDefaultsAndOneLineNamingIt) {
         const game::SettingsStore store = open(folder(), logged);
         expectSettings(store.settings, c.want);
         EXPECT_EQ(store.path, path());
-        const auto lines = shelltest::LoggedLines(logged);
+        const auto lines = gamefixture::LoggedLines(logged);
         if (c.line.empty()) {
             EXPECT_TRUE(lines.empty()) << logged;
         } else {
@@ -166,7 +180,7 @@ TEST_F(SettingsFileTest, ASaveReplacesADamagedFileWithAGoodOne) {
 TEST_F(SettingsFileTest, NowhereToKeepThemLogsOnceAndPlaysOn) {
     std::string logged;
     game::SettingsStore store = open(quell::Fail("Couldn't create directory"), logged);
-    auto lines = shelltest::LoggedLines(logged);
+    auto lines = gamefixture::LoggedLines(logged);
     ASSERT_EQ(lines.size(), 1U) << logged;
     EXPECT_EQ(lines[0],
               "Settings: no folder to keep them in (Couldn't create directory); they last for "
@@ -182,7 +196,7 @@ TEST_F(SettingsFileTest, NowhereToKeepThemLogsOnceAndPlaysOn) {
     testing::internal::CaptureStderr();
     game::SaveSettings(store);
     game::SaveSettings(store);
-    lines = shelltest::LoggedLines(testing::internal::GetCapturedStderr());
+    lines = gamefixture::LoggedLines(testing::internal::GetCapturedStderr());
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0].substr(0, 24), "Settings: cannot save th");
     EXPECT_NE(lines[0].find(path()), std::string::npos) << lines[0];

@@ -8,34 +8,33 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "game/controls.h"
 #include "game/game.h"
+#include "game_fixture.h"
 #include "picture_mark.h"
-#include "shell_fixture.h"
 
 namespace {
 
-using namespace shelltest;
+using namespace gamefixture;
 using engine::Key;
 
 // Keys start released in every test; the held set stays until the test changes it.
 class PlayerTest : public testing::Test {
   protected:
-    void SetUp() override {
-        engine::ReleaseAllKeys();
-        game = SoldierGame();
-    }
-    void TearDown() override { engine::ReleaseAllKeys(); }
+    void SetUp() override { game = SoldierGame(); }
 
-    static void Hold(const std::vector<Key>& keys) {
-        engine::ReleaseAllKeys();
+    // The controls of these keys held, as the binding table reads them.
+    void Hold(const std::vector<Key>& keys) {
+        engine::Input input;
         for (Key key : keys) {
-            engine::SetKeyPressed(key, true);
+            input.keysHeld.set(static_cast<size_t>(key));
         }
+        held = game::ReadControls(input);
     }
 
     void Tick(int ticks = 1) {
         for (int i = 0; i < ticks; ++i) {
-            ASSERT_TRUE(game->Update());
+            ASSERT_TRUE(game->UpdateWith(held));
         }
     }
 
@@ -56,6 +55,7 @@ class PlayerTest : public testing::Test {
     }
 
     std::unique_ptr<game::Game> game;
+    game::Controls held;
 };
 
 // Idle 0-3: a new frame every seventh tick, composed afresh, wrapping after frame 3 is shown.
@@ -170,8 +170,8 @@ struct EntryCase {
 // shows the range's second frame.
 TEST_F(PlayerTest, RangeEnteredOutsideTheAnimationStepShowsItsSecondFrame) {
     const std::vector<EntryCase> cases = {
-        {"walk", [] { Hold({Key::Right}); }, 4},
-        {"attack", [] { Hold({Key::Space}); }, 10},
+        {"walk", [this] { Hold({Key::Right}); }, 4},
+        {"attack", [this] { Hold({Key::Space}); }, 10},
         {"hurt", [this] { EnterByTouch(game::PlayerStateHurt); }, 14},
         {"dying", [this] { EnterByTouch(game::PlayerStateDying); }, 17},
     };
@@ -268,7 +268,7 @@ TEST_F(PlayerTest, DeathSequenceFlashesSevenTicksApart) {
         ASSERT_EQ(game->flashCount, tick < 181 ? 0 : (tick - 181) / 14 + 1) << "tick " << tick;
 
         screen->Fill({0, 0, 0, 255});
-        game->Draw(*screen);
+        game->Draw(*screen, {});
         const std::vector<uint8_t> pixels = screen->ReadPixels();
         const size_t centre = (716 * 60 + 28) * 4;  // an opaque texel
         ASSERT_EQ(pixels[centre + 1] != 0, !hidden) << "tick " << tick;
@@ -283,14 +283,14 @@ TEST_F(PlayerTest, DeathSequenceEndsTheGameInTick251) {
     EnterByTouch(game::PlayerStateDying);
     testing::internal::CaptureStderr();
     for (int tick = 1; tick <= 250; ++tick) {
-        const auto ticked = game->Update();
+        const auto ticked = game->UpdateWith(held);
         ASSERT_TRUE(ticked);
         ASSERT_EQ(*ticked, engine::Tick::GoesOn) << "tick " << tick;
     }
     const std::string beforeTheEnd = testing::internal::GetCapturedStderr();
     EXPECT_EQ(beforeTheEnd, "");
     testing::internal::CaptureStderr();
-    const auto last = game->Update();
+    const auto last = game->UpdateWith(held);
     const std::string logged = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(last);
     EXPECT_EQ(*last, engine::Tick::GameOver);

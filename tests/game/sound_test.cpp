@@ -9,30 +9,37 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../engine/sound_media.h"
 #include "game/game.h"
+#include "game/sound_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// A tone for each sound of the game's table, each its own frequency, so a capture tells them apart.
 struct SoundAsset {
-    const char* file;
-    int frequency;  // each its own, so a capture tells them apart
-    const char* loadLine;
-    const char* decodeLine;
+    std::string file;
+    int frequency;
 };
 
-const SoundAsset assets[] = {
-    {"soundtrack.mp3", 441, "Failed to load soundtrack.mp3: ", "Failed to decode soundtrack.mp3: "},
-    {"attack.mp3", 1000, "Failed to load attack.mp3: ", "Failed to decode attack.mp3: "},
-    {"orc_hit.mp3", 1500, "Failed to load orc_hit.mp3: ", "Failed to decode orc_hit.mp3: "},
-    {"orc_die.mp3", 2000, "Failed to load orc_die.mp3: ", "Failed to decode orc_die.mp3: "},
-};
+const std::vector<SoundAsset> assets = [] {
+    const int frequencies[] = {441, 1000, 1500, 2000};
+    static_assert(std::size(frequencies) == game::soundFiles.size());
+    std::vector<SoundAsset> tones;
+    for (size_t i = 0; i < game::soundFiles.size(); ++i) {
+        tones.push_back({std::string(game::soundFiles[i].file), frequencies[i]});
+    }
+    return tones;
+}();
 
 int openFileCount() {
     return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
@@ -50,7 +57,7 @@ class SoundTest : public ::testing::Test {
         }
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         for (const SoundAsset& asset : assets) {
-            media.Tone(std::string("assets/") + asset.file, 1.0, asset.frequency);
+            media.Tone("assets/" + asset.file, 1.0, asset.frequency);
         }
         previous = fs::current_path();
         fs::current_path(media.Dir());
@@ -89,26 +96,26 @@ TEST_F(SoundTest, SetUpLeavesTheMusicPlayingAndTheEffectsReady) {
 // the players before it exist (the music already plays) and none after it.
 TEST_F(SoundTest, EachFailureGivesItsLine) {
     const std::vector<uint8_t> notMp3 = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'm', 'p', '3'};
-    for (size_t failing = 0; failing < std::size(assets); ++failing) {
+    for (size_t failing = 0; failing < assets.size(); ++failing) {
         for (const bool missing : {true, false}) {
             const SoundAsset& a = assets[failing];
             const std::string saved = asset(a) + ".saved";
             fs::rename(asset(a), saved);
             if (!missing) {
-                media.Write(std::string("assets/") + a.file, notMp3);
+                media.Write("assets/" + a.file, notMp3);
             }
             game::Game game;
             const auto result = game::SetUpSound(game);
             fs::remove(asset(a));
             fs::rename(saved, asset(a));
 
-            SCOPED_TRACE(std::string(a.file) + (missing ? " missing" : " not decodable"));
+            SCOPED_TRACE(a.file + (missing ? " missing" : " not decodable"));
             ASSERT_FALSE(result);
             const std::string expected =
-                missing
-                    ? a.loadLine + std::string("open assets/") + a.file +
-                          ": No such file or directory"
-                    : a.decodeLine + std::string("mp3: not MPEG audio: no frame header at byte 0");
+                missing ? "Failed to load " + a.file + ": open assets/" + a.file +
+                              ": No such file or directory"
+                        : "Failed to decode " + a.file +
+                              ": mp3: not MPEG audio: no frame header at byte 0";
             EXPECT_EQ(result.error().Text(), expected);
             ASSERT_NE(result.error().Cause(), nullptr);
 
@@ -170,9 +177,33 @@ TEST_F(SoundTest, EachSoundPlaysAtItsVolume) {
     // A 100 ms stretch after the last cue, when all four sound together.
     const size_t from = static_cast<size_t>(cueFrames.back()) + 4096;
     ASSERT_LT(from + 4410, sound.Size());
-    for (size_t i = 0; i < std::size(assets); ++i) {
+    for (size_t i = 0; i < assets.size(); ++i) {
         EXPECT_NEAR(sound.ToneLevel(from, 4410, assets[i].frequency) / fileLevel, volumes[i], 0.03)
             << assets[i].file;
+    }
+}
+
+// The sound table is the one list of the game's sounds: the scripts' list of the assets the game
+// reads, the man page and the copyright file name exactly its files, and each is in assets/.
+TEST(SoundTable, TheScriptsAndTheDocumentsNameExactlyItsFiles) {
+    std::set<std::string> table;
+    for (const game::SoundAsset& sound : game::soundFiles) {
+        table.emplace(sound.file);
+        EXPECT_TRUE(fs::is_regular_file(fs::path(QUELL_SOURCE_DIR) / "assets" / sound.file))
+            << sound.file;
+    }
+    for (const char* reader :
+         {"scripts/lib/game.sh", "packaging/linux/quellbrook.6", "packaging/linux/copyright"}) {
+        std::ifstream in(fs::path(QUELL_SOURCE_DIR) / reader);
+        ASSERT_TRUE(in) << reader;
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        static const std::regex mp3(R"([A-Za-z0-9_]+\.mp3)");
+        std::set<std::string> named;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), mp3);
+             it != std::sregex_iterator(); ++it) {
+            named.insert(it->str());
+        }
+        EXPECT_EQ(named, table) << reader;
     }
 }
 

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "game/image_loader.h"
-#include "shell_fixture.h"
+#include "game/rules.h"
+#include "game/sound_files.h"
+#include "game_fixture.h"
 
 namespace {
 
-using namespace shelltest;
+using namespace gamefixture;
 
 constexpr int startFrames = 32;  // the fallback ranges reach frame 31
 
@@ -41,11 +43,11 @@ class StartUpTest : public AssetDirTest {
         WriteFile("assets/background.png", PngBytes(16, 8, BackgroundPicture(16, 8)));
         WriteFile("assets/Soldier.aseprite", SoldierSprite(startFrames, soldierTags));
         WriteFile("assets/Orc.aseprite", SoldierSprite(2, {}));
-        // Start-up only needs the four sounds to decode and play: the game's shortest effect
+        // Start-up only needs every sound to decode and play: the game's shortest effect
         // serves.
-        for (const char* name : {"soundtrack.mp3", "attack.mp3", "orc_hit.mp3", "orc_die.mp3"}) {
+        for (const game::SoundAsset& sound : game::soundFiles) {
             fs::copy_file(fs::path(QUELL_SOURCE_DIR) / "assets" / "attack.mp3",
-                          fs::path("assets") / name);
+                          fs::path("assets") / sound.file);
         }
     }
 
@@ -157,14 +159,14 @@ TEST_F(StartUpTest, GivesEveryFieldItsStartValue) {
     EXPECT_EQ(g.asepriteFile.Frames.size(), size_t{startFrames});
     EXPECT_EQ(g.currentFrame, 2);
     EXPECT_EQ(g.frameTimer, 0);
-    EXPECT_EQ(g.frameDuration, 0.1);
+    EXPECT_EQ(g.frameDuration, game::animationFrameSeconds);
     EXPECT_EQ(g.positionX, 0);
     EXPECT_FALSE(g.isWalking);
     EXPECT_FALSE(g.facingLeft);
-    EXPECT_EQ(g.walkSpeed, 5);
+    EXPECT_EQ(g.walkSpeed, game::soldierWalkSpeed);
     EXPECT_FALSE(g.isAttacking);
     EXPECT_EQ(g.playerState, game::PlayerStateAlive);
-    EXPECT_EQ(g.playerHealth, 100);
+    EXPECT_EQ(g.playerHealth, game::soldierFullHealth);
     EXPECT_EQ(g.deathTimer, 0);
     EXPECT_EQ(g.flashTimer, 0);
     EXPECT_TRUE(g.flashVisible);
@@ -172,11 +174,11 @@ TEST_F(StartUpTest, GivesEveryFieldItsStartValue) {
     EXPECT_EQ(g.orcPrevHealth, 0);
     EXPECT_EQ(g.orcsKilled, 0);
     EXPECT_EQ(g.spawnTimer, 0);
-    EXPECT_EQ(g.spawnInterval, 9);
-    // The first orc stands 300 pixels right of the centre, on the ground line.
+    EXPECT_EQ(g.spawnInterval, game::firstSpawnInterval);
+    // The first orc stands right of the centre, on the ground line.
     ASSERT_EQ(g.orcs.size(), 1u);
     ASSERT_NE(g.orcs[0], nullptr);
-    EXPECT_EQ(g.orcs[0]->positionX, 300);
+    EXPECT_EQ(g.orcs[0]->positionX, game::firstOrcX);
     EXPECT_EQ(g.orcs[0]->positionY, game::groundOffsetY);
 }
 

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "engine/game_loop.h"
-#include "engine/input.h"
-#include "game/combat.h"
 #include "game/constants.h"
+#include "game/controls.h"
+#include "game/rules.h"
 #include "game/soldier.h"
 #include "game/sound.h"
 #include "game/spawn_schedule.h"
@@ -54,7 +54,7 @@ double residentMegabytes() {
 
 // Turns to the nearest living orc and swings, and walks back toward the middle when near an edge:
 // pressed against an edge, a crowd that touches him in every tick keeps him hurt for good.
-void holdScriptedKeys(const game::Game& game, int64_t tick) {
+game::Controls scriptedControls(const game::Game& game, int64_t tick) {
     const game::Orc* nearest = nullptr;
     for (const auto& orc : game.orcs) {
         if (orc->IsAlive() &&
@@ -73,10 +73,9 @@ void holdScriptedKeys(const game::Game& game, int64_t tick) {
         left = orcOnLeft && !game.facingLeft;
         right = !orcOnLeft && game.facingLeft;
     }
-    engine::SetKeyPressed(engine::Key::Left, left);
-    engine::SetKeyPressed(engine::Key::D, right);
     // Let go of the sword now and then, so that attacks end and start again.
-    engine::SetKeyPressed(engine::Key::Space, tick % swingTicks < swingTicks - restTicks);
+    return {
+        .walkLeft = left, .walkRight = right, .swing = tick % swingTicks < swingTicks - restTicks};
 }
 
 void thinTheCrowd(game::Game& game) {
@@ -160,12 +159,12 @@ int main(int argc, char** argv) {
     int64_t killedBySword = 0;
     int64_t killedInEarlierRounds = 0;
     for (int64_t tick = 1; tick <= ticks; ++tick) {
-        holdScriptedKeys(*game, tick);
+        const game::Controls controls = scriptedControls(*game, tick);
         if (game->playerHealth <= game::touchDamage) {
             game->playerHealth = game::soldierFullHealth;
         }
         const std::vector<const game::Orc*> livingBefore = livingOrcs(*game);
-        (void)game->Update();
+        (void)game->UpdateWith(controls);
         killedBySword += swordKills(*game, livingBefore);
         thinTheCrowd(*game);
         if (game->orcsKilled >= killsPerRound) {
@@ -174,7 +173,7 @@ int main(int argc, char** argv) {
         }
         // A drawn frame now and then, so the drawing of every kind of orc state runs too.
         if (tick % ticksPerDrawnFrame == 0) {
-            game->Draw(*screen);
+            game->Draw(*screen, {});
         }
         if (!gameIsSane(*game, problem)) {
             std::fprintf(stderr, "tick %lld: %s\n", static_cast<long long>(tick), problem.c_str());

@@ -1,6 +1,7 @@
 #include "preview.h"
 
 #include "background.h"
+#include "game/rules.h"
 #include "on_screen.h"
 
 namespace assetgen {

@@ -1,4 +1,4 @@
-// Plays a game with no window and no sound, pressing the game's own keys by a script tick by tick,
+// Plays a game with no window and no sound, giving it the controls of a script tick by tick,
 // and writes its recording. Run from the folder that holds assets/:
 //   scripted-player fighter|wanderer|closer FILE
 // "fighter" turns to the nearest orc and swings when it is in reach, for a long game with many
@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/input.h"
+#include "game/controls.h"
 #include "game/game.h"
 #include "game/replay_ticks.h"
 #include "game/replay_verify.h"
@@ -22,31 +22,14 @@
 
 namespace {
 
-using engine::Key;
-
-// The keys one tick holds.
-struct Hands {
-    bool left = false;
-    bool right = false;
-    bool space = false;
-    bool pause = false;
-    bool click = false;
-};
-
-void hold(const Hands& hands) {
-    engine::SetKeyPressed(Key::Left, hands.left);
-    engine::SetKeyPressed(Key::Right, hands.right);
-    engine::SetKeyPressed(Key::Space, hands.space);
-    engine::SetKeyPressed(Key::P, hands.pause);
-    engine::SetPointerPressed(hands.click);
-}
+using game::Controls;
 
 const game::Orc* nearestLivingOrc(const game::Game& game) {
     const game::Orc* nearest = nullptr;
     for (const auto& orc : game.orcs) {
-        if (orc->IsAlive() && (nearest == nullptr || std::abs(orc->positionX - game.positionX) <
-                                                         std::abs(nearest->positionX -
-                                                                  game.positionX))) {
+        if (orc->IsAlive() &&
+            (nearest == nullptr || std::abs(orc->positionX - game.positionX) <
+                                       std::abs(nearest->positionX - game.positionX))) {
             nearest = orc.get();
         }
     }
@@ -58,54 +41,51 @@ const game::Orc* nearestLivingOrc(const game::Game& game) {
 // another distance).
 double strikeDistance = 500;
 
-Hands fighter(const game::Game& game, long /*tick*/) {
+Controls fighter(const game::Game& game, long /*tick*/) {
     const game::Orc* orc = nearestLivingOrc(game);
-    Hands hands;
+    Controls controls;
     if (orc == nullptr) {
-        hands.left = game.positionX > 20;
-        hands.right = game.positionX < -20;
-        return hands;
+        controls.walkLeft = game.positionX > 20;
+        controls.walkRight = game.positionX < -20;
+        return controls;
     }
     const bool orcOnLeft = orc->positionX < game.positionX;
     const double distance = std::abs(orc->positionX - game.positionX);
     if (orcOnLeft != game.facingLeft) {
-        (orcOnLeft ? hands.left : hands.right) = true;  // one step turns him
+        (orcOnLeft ? controls.walkLeft : controls.walkRight) = true;  // one step turns him
     } else if (distance < strikeDistance) {
-        hands.space = true;  // the stroke lands as the orc walks into it
+        controls.swing = true;  // the stroke lands as the orc walks into it
     }
-    return hands;
+    return controls;
 }
 
-Hands wanderer(const game::Game& game, long tick) {
-    Hands hands;
+Controls wanderer(const game::Game& game, long tick) {
+    Controls controls;
     // Seconds 0-3: to the left edge; 3-5: swinging there; a pause of one second by P; then to the
     // right edge, swinging there; a pause played on by a click; then idle to the end.
     const long second = tick / 60;
     if (second < 3) {
-        hands.left = true;
+        controls.walkLeft = true;
     } else if (second < 5) {
-        hands.space = tick % 40 < 20;
+        controls.swing = tick % 40 < 20;
     } else if (second == 5) {
-        hands.pause = tick % 60 < 3 || (tick % 60 >= 50 && tick % 60 < 53);
+        controls.pause = tick % 60 == 0 || tick % 60 == 50 ? 1 : 0;
     } else if (second < 10) {
-        hands.right = game.positionX < game::soldierPositionLimit;
-        hands.space = !hands.right && tick % 40 < 20;
+        controls.walkRight = game.positionX < game::soldierPositionLimit;
+        controls.swing = !controls.walkRight && tick % 40 < 20;
     } else if (second == 10) {
-        hands.pause = tick % 60 < 3;
-        hands.click = tick % 60 >= 40 && tick % 60 < 43;
+        controls.pause = tick % 60 == 0 ? 1 : 0;
+        controls.click = tick % 60 == 40 ? 1 : 0;
     } else if (second < 13) {
-        hands.left = hands.right = true;  // both held: he walks nowhere, facing right
+        controls.walkLeft = controls.walkRight = true;  // both held: he walks nowhere, facing right
     }
-    return hands;
+    return controls;
 }
 
 // Right, a breath, left, then standing until the game stops after closerTicks.
 constexpr long closerTicks = 226;
-Hands closer(const game::Game& /*game*/, long tick) {
-    Hands hands;
-    hands.right = tick >= 16 && tick < 93;
-    hands.left = tick >= 95 && tick < 175;
-    return hands;
+Controls closer(const game::Game& /*game*/, long tick) {
+    return {.walkLeft = tick >= 95 && tick < 175, .walkRight = tick >= 16 && tick < 93};
 }
 
 }  // namespace
@@ -116,7 +96,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string_view script = argv[1];
-    std::function<Hands(const game::Game&, long)> player;
+    std::function<Controls(const game::Game&, long)> player;
     long lastTick = -1;  // none: the game plays to its end
     if (script == "fighter") {
         player = fighter;
@@ -141,8 +121,7 @@ int main(int argc, char** argv) {
     game::StartRecording(game);
     // Counts every Update, paused or not, so that the script's pauses run in real ticks.
     for (long tick = 0; tick != lastTick; ++tick) {
-        hold(player(game, tick));
-        auto ran = game.Update();
+        auto ran = game.UpdateWith(player(game, tick));
         if (!ran || *ran == engine::Tick::GameOver) {
             break;
         }

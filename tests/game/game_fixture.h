@@ -1,6 +1,7 @@
-// Shared set-up of the start-up, drawing and player tests: a soldier sprite file whose pictures
-// tell their frame index and each pixel's place, PNG files, a temporary working directory with an
-// "assets" folder, log capture without the date prefix, and a Game with the soldier's start values.
+// The game tests' shared set-up, for start-up, drawing and player tests alike: a soldier sprite
+// file whose pictures tell their frame index and each pixel's place, PNG files, a temporary working
+// directory with an "assets" folder, log capture without the date prefix, and a Game with the
+// soldier's start values.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,10 +21,11 @@
 #include "engine/game_loop.h"
 #include "engine/image.h"
 #include "game/game.h"
+#include "game/rules.h"
 #include "sprite_writer.h"
 #include "working_dir_fixture.h"
 
-namespace shelltest {
+namespace gamefixture {
 
 namespace fs = std::filesystem;
 namespace sw = spritewriter;
@@ -169,13 +171,13 @@ inline std::unique_ptr<game::Game> SoldierGame(const SoldierRanges& ranges = {},
     game->deathFrameStart = ranges.death.start;
     game->deathFrameEnd = ranges.death.end;
     game->currentFrame = ranges.idle.start;
-    game->frameDuration = 0.1;
-    game->walkSpeed = 5;
+    game->frameDuration = game::animationFrameSeconds;
+    game->walkSpeed = game::soldierWalkSpeed;
     game->playerState = game::PlayerStateAlive;
-    game->playerHealth = 100;
+    game->playerHealth = game::soldierFullHealth;
     game->flashVisible = true;
-    game->spawnInterval = 9;
+    game->spawnInterval = game::firstSpawnInterval;
     return game;
 }
 
-}  // namespace shelltest
+}  // namespace gamefixture

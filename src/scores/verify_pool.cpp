@@ -1,0 +1,79 @@
+#include "scores/verify_pool.h"
+
+#include "engine/log.h"
+#include "game/replay_verify.h"
+#include "game/rules_identity.h"
+#include "game/startup.h"
+
+namespace scores {
+
+Verification VerifyReplay(const replay::Replay& recorded) {
+    auto started = game::StartUp(game::StartSound::Silent);
+    if (!started) {
+        return {false, "the game cannot start here: " + started.error().Text()};
+    }
+    // The art read now, which a deployment may have changed since the server started.
+    if (auto refusal = game::RefusalOf(recorded, game::IdentityInUse(**started))) {
+        return {false, "the replay is of another game: " + *refusal};
+    }
+    auto played = game::RerunRecordingIn(**started, recorded);
+    if (!played) {
+        return {false, "the replay cannot be played: " + played.error().Text()};
+    }
+    if (auto difference = game::FirstDifference(recorded, *played)) {
+        return {false, "the replay is not the game it claims: first difference at " +
+                           *difference};
+    }
+    return {true, {}};
+}
+
+VerifyPool::VerifyPool(size_t workers, size_t queueCapacity) : queueCapacity_(queueCapacity) {
+    for (size_t i = 0; i < workers; ++i) {
+        threads_.emplace_back([this] { work(); });
+    }
+}
+
+VerifyPool::~VerifyPool() {
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        ending_ = true;
+    }
+    queued_.notify_all();
+    for (auto& thread : threads_) {
+        thread.join();
+    }
+}
+
+std::optional<std::future<Verification>> VerifyPool::Submit(replay::Replay recorded) {
+    std::future<Verification> verdict;
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (jobs_.size() >= queueCapacity_ || ending_) {
+            return std::nullopt;
+        }
+        jobs_.push_back({std::move(recorded), {}});
+        verdict = jobs_.back().verdict.get_future();
+    }
+    queued_.notify_one();
+    return verdict;
+}
+
+void VerifyPool::work() {
+    // Each game played again logs its start-up and its end; a server has nothing to tell from them.
+    const engine::MuteThisThread quiet;
+    while (true) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            queued_.wait(hold, [this] { return ending_ || !jobs_.empty(); });
+            if (jobs_.empty()) {
+                return;
+            }
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job.verdict.set_value(VerifyReplay(job.recorded));
+    }
+}
+
+}  // namespace scores
