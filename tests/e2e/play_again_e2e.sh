@@ -11,7 +11,7 @@
 #   the first game's best in the same place;
 # - the first game's recording is kept as best.replay beside settings.ini and verifies with its
 #   kills; the second game does not replace it; the end screen offers "R to watch the best game",
-#   and R plays it in the window to the same game-over line;
+#   and R plays it in the window (eight times as fast, --speed 8) to the same game-over line;
 # - Esc ends the process with status 0, and settings.ini holds the best.
 # Screenshots are left in OUTPUT_DIR.
 # Usage: play_again_e2e.sh GAME XPROBE ASSETS_DIR OUTPUT_DIR
@@ -32,7 +32,7 @@ export ASAN_OPTIONS=$windowed_asan_options
 
 mkdir -p "$work/run"
 cp -r "$assets" "$work/run/assets"
-(cd "$work/run" && exec "$game" --play-again >"$work/game.out" 2>"$work/game.err") &
+(cd "$work/run" && exec "$game" --play-again --speed 8 >"$work/game.out" 2>"$work/game.err") &
 game_pid=$!
 window=$(find_game_window)
 [ -n "$window" ] || fail "no game window appeared"
@@ -121,7 +121,7 @@ text_mask "$out/end-no-new-best.png" "$best_box" "$work/best2.png"
 
 # --- R watches the best game: the same game-over line again, then the end screen.
 press r
-wait_until 240 ended 3 || fail "the best game watched did not end"
+wait_until 60 ended 3 || fail "the best game watched at eight times the speed did not end in 60 s"
 [ "$(strip_dates "$work/game.err" | grep "Game Over! " | tail -n 1)" = \
     "Game Over! Player died after killing $kills orcs." ] ||
     fail "the best game watched ended otherwise: $(grep "Game Over! " "$work/game.err" | tail -n 1)"
