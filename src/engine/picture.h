@@ -39,8 +39,8 @@ class Picture {
     explicit Picture(PixelView view);
     // Owns these pixels, already in the engine's layout, as the picture.
     Picture(int width, int height, std::vector<uint8_t>&& packed);
-    // Keeps no pixels, only a digest of what is drawn on it: Image::Fill, Image::DrawImage and
-    // FillRect mix what they would draw into it (Record) instead of drawing. A still picture is
+    // Keeps no pixels, only a digest of what is drawn on it: Image::Fill, Image::DrawImage,
+    // FillRect and DrawText mix what they would draw into it (Record) instead of drawing. A still picture is
     // drawn on one to tell, cheaply, whether it changed.
     struct Recording {
         int width = 0, height = 0;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/draw.h"
@@ -118,15 +120,34 @@ void addGlyphRuns(std::vector<detail::PixelRect>& runs, const GlyphRows& glyph, 
     }
 }
 
+// What a text would draw, mixed into a recording picture: its bytes, place and colour give its
+// pixels, since the font never changes. Far cheaper than its glyph runs, and a still picture's
+// texts are recorded again at every look the loop takes at it.
+void recordText(detail::Picture& picture, std::string_view text, const Placement& at,
+                Color color) {
+    picture.Record({'T', detail::Pack(color), static_cast<uint64_t>(at.left),
+                    static_cast<uint64_t>(at.top), static_cast<uint64_t>(at.fontScale),
+                    text.size()});
+    for (size_t start = 0; start < text.size(); start += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + start, std::min(sizeof word, text.size() - start));
+        picture.Record({word});
+    }
+}
+
 }  // namespace
 
 void DrawText(Image& target, std::string_view text, int x, int y, Color color) {
-    if (color.a == 0) {
+    if (color.a == 0 || text.empty()) {
         return;
     }
     detail::Picture& picture = detail::ImageAccess::PictureOf(target);
     const Placement at = placeText(target, text, x, y);
     if (at.top >= picture.Height() || at.top + GlyphCellHeight * at.fontScale <= 0) {
+        return;
+    }
+    if (picture.Records()) {
+        recordText(picture, text, at, color);
         return;
     }
     std::vector<detail::PixelRect> runs;

@@ -235,4 +235,33 @@ TEST(TextOnAScreenOfAnotherResolution, EveryGlyphIsWholeAndTheTextStaysInPlace) 
     }
 }
 
+// On a recording picture (a still picture's digest) a text counts by what it would draw: the same
+// text at the same place in the same colour gives the same digest, and a change of any letter,
+// even past the eighth, of its place or of its colour gives another; a text wholly below the
+// picture counts as nothing drawn, as an empty one does.
+TEST(TextOnARecordingPicture, CountsByWhatItWouldDraw) {
+    const auto digestOf = [](std::string_view text, int x, int y, Color color) {
+        Image recorder(std::make_unique<engine::detail::Picture>(
+                           engine::detail::Picture::Recording{width, height}),
+                       width, height);
+        engine::DrawText(recorder, text, x, y, color);
+        return engine::detail::ImageAccess::PictureOf(recorder).Digest();
+    };
+    const uint64_t paused = digestOf("Paused, P to play on", 10, 20, ink);
+    EXPECT_EQ(digestOf("Paused, P to play on", 10, 20, ink), paused);
+    const struct {
+        std::string_view text;
+        int x, y;
+        Color color;
+    } others[] = {
+        {"Paused, P to play no", 10, 20, ink},  {"Paused,", 10, 20, ink},
+        {"Paused, P to play on", 11, 20, ink},  {"Paused, P to play on", 10, 21, ink},
+        {"Paused, P to play on", 10, 20, paper},
+    };
+    for (const auto& other : others) {
+        EXPECT_NE(digestOf(other.text, other.x, other.y, other.color), paused) << other.text;
+    }
+    EXPECT_EQ(digestOf("Below", 10, height + 20, ink), digestOf("", 10, 20, ink));
+}
+
 }  // namespace
