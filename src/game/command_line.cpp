@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/scoreboard_address.h"
+
 namespace game {
 
 quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> arguments) {
@@ -14,6 +16,11 @@ quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> argumen
                 return quell::Fail(std::string(text) + " needs a file");
             }
             (text == "--record" ? line.recordPath : line.replayPath) = arguments[++i];
+        } else if (text == "--scores") {
+            if (i + 1 == arguments.size() || !ScoreboardAddress(arguments[i + 1])) {
+                return quell::Fail(std::string(scoreboardAddressNeeded));
+            }
+            line.scoresUrl = arguments[++i];
         } else if (text == "--verify") {
             line.verifyReplay = true;
         } else if (text == "--play-again") {
@@ -33,9 +40,12 @@ quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> argumen
     if (line.verifyReplay && line.replayPath.empty()) {
         return quell::Fail("--verify needs --replay FILE");
     }
-    if (!line.replayPath.empty() && (!line.recordPath.empty() || line.playAgain)) {
-        return quell::Fail(std::string(line.playAgain ? "--play-again" : "--record") +
-                           " and --replay do not go together");
+    if (!line.replayPath.empty() &&
+        (!line.recordPath.empty() || line.playAgain || !line.scoresUrl.empty())) {
+        const char* other = line.playAgain           ? "--play-again"
+                            : !line.recordPath.empty() ? "--record"
+                                                       : "--scores";
+        return quell::Fail(std::string(other) + " and --replay do not go together");
     }
     return line;
 }

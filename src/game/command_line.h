@@ -12,7 +12,8 @@
 namespace game {
 
 inline constexpr const char* usageText =
-    "usage: quellbrook [--play-again] [--watch] [--overlay] [--record FILE] [--version]\n"
+    "usage: quellbrook [--play-again] [--watch] [--overlay] [--record FILE] [--scores URL] "
+    "[--version]\n"
     "       quellbrook --replay FILE [--verify]\n"
     "  --play-again\n"
     "             start on a screen of the controls and the best, and wait for Space, Enter,\n"
@@ -31,6 +32,9 @@ inline constexpr const char* usageText =
     "  --verify   with --replay: play the recording with no window, as fast as possible, and\n"
     "             say whether it gives the recorded game (exit 0), another game (1), or cannot\n"
     "             be used (2)\n"
+    "  --scores URL  send each game's recording and initials to the scoreboard at URL (http://\n"
+    "             or https://) and show its table at the end; also scores=URL in settings.ini.\n"
+    "             Without either, the game uses no network at all\n"
     "  --version  print the game's version\n"
     "  --help, -h show this text\n";
 
@@ -45,13 +49,15 @@ struct CommandLine {
     bool showVersion = false;
     std::string recordPath;  // empty: the game is not recorded
     std::string replayPath;  // empty: the player plays
+    std::string scoresUrl;   // empty: the scoreboard of settings.ini, if any
     bool verifyReplay = false;
 };
 
 // `arguments` are those after the program's name. Fails with "unknown argument: X" for anything
 // but --play-again, --watch, --overlay, --record FILE, --replay FILE, --verify, --version and
-// --help (or -h); with "--record needs a file" when a file is missing; and when --verify comes
-// without --replay, or --record or --play-again with --replay.
+// --help (or -h); with "--record needs a file" when a file is missing; with "--scores needs ..."
+// for an address that is not an http:// or https:// URL; and when --verify comes without
+// --replay, or --record, --play-again or --scores with --replay.
 quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> arguments);
 
 }  // namespace game
