@@ -34,6 +34,7 @@ struct HttpAnswer {
     long status = 0;      // the HTTP status; 0 when no answer came
     std::string body;
     std::string failure;  // why no answer came (unreachable, timed out, too large); empty when one did
+    bool tooLarge = false;  // the answer went beyond the request's largestAnswer
 };
 
 class HttpWorker {

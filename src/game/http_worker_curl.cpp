@@ -138,7 +138,8 @@ HttpAnswer HttpWorker::perform(const HttpRequest& request) {
     const CURLcode result = curl_easy_perform(handle);
     curl_slist_free_all(headers);
     if (transfer.tooLarge) {
-        answer.failure = "its answer was too large";
+        answer.tooLarge = true;
+        answer.failure = "the answer is too large";
     } else if (result != CURLE_OK) {
         answer.failure = error[0] != '\0' ? error : curl_easy_strerror(result);
     } else {

@@ -109,6 +109,9 @@ SendVerdict VerdictOf(const HttpAnswer& answer) {
 }
 
 std::string ReasonOf(const HttpAnswer& answer) {
+    if (answer.tooLarge) {
+        return "the scoreboard's answer is too large";
+    }
     if (answer.status == 0) {
         return ShownText("cannot reach the scoreboard: " + answer.failure, longestReason);
     }

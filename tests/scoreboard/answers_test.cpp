@@ -29,6 +29,8 @@ TEST(ScoreAnswersTest, AGameIdIsThirtyTwoHexDigitsAndNothingElse) {
         {answer(500, "oops"), "the scoreboard answered 500"},
         {answer(503, R"({"error":"every verifier is busy"})"), "every verifier is busy"},
         {{.failure = "Connection refused"}, "cannot reach the scoreboard: Connection refused"},
+        {{.failure = "the answer is too large", .tooLarge = true},
+         "the scoreboard's answer is too large"},
     };
     for (const auto& [given, failure] : refused) {
         auto read = game::ReadGameStarted(given);

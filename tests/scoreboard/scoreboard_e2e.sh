@@ -180,11 +180,54 @@ cheat() {
         fail "the changed replay was not refused with its reason"
     sleep 0.5
     shot cheat-refused
-    [ "$(count_colour "$out/cheat-refused.png" 1000x60+268+880 "rgb(255,160,120)")" -gt 100 ] ||
+    [ "$(count_colour "$out/cheat-refused.png" 1000x300+268+660 "rgb(255,160,120)")" -gt 100 ] ||
         fail "the reason is not on the end screen"
     [ "$(kept_games)" = 0 ] || fail "a refused game stays kept"
     quit_game
     echo "ok: a cheat refused: $(strip_dates "$work/game.err" | grep '^Scoreboard: Refused')"
+}
+
+# The lines that end a game's sending, one a game.
+sends_ended() {
+    strip_dates "$work/game.err" |
+        grep -cE "^Scoreboard: (Not sent|Refused|the game is on the table|Sent, but)"
+}
+hostile() {
+    start_hostile
+    run_game --scores "http://127.0.0.1:$hostile_port"
+    local n=0 pair at_start at_end started
+    # The table's answer at the game's start, then the result's at its end.
+    for pair in garbage:endless drip:error500 shape:huge deep:odd; do
+        n=$((n + 1))
+        at_start=${pair%:*} at_end=${pair#*:}
+        echo "$at_start" >"$work/mode"
+        started=$(date +%s)
+        press space
+        sleep 7  # a slow drip gives up after 5 s
+        echo "$at_end" >"$work/mode"
+        wait_until 240 ended "$n" || fail "game $n did not end with a hostile scoreboard"
+        sleep 1.5
+        press Return  # the initials: a table that cannot be read counts as one the game makes
+        wait_until 20 test "$(sends_ended)" -ge "$n" || fail "no line after the answer $at_end"
+        process_ended "$game_pid" && fail "the game ended on the answer $at_end"
+        echo "ok: $at_start, then $at_end, in $(($(date +%s) - started)) s:" \
+            "$(strip_dates "$work/game.err" | grep -E "^Scoreboard: " | tail -n 2 | tr '\n' '|')"
+    done
+    sleep 1
+    shot hostile-odd-initials
+    # Odd bytes in the initials are drawn as '?': the table is there, with its marked entry.
+    [ "$(count_colour "$out/hostile-odd-initials.png" 400x200+568+690 white)" -gt 200 ] ||
+        fail "no table of odd initials on the end screen"
+    press w  # the "replay" it gives is a table
+    wait_until 10 logged "^Scoreboard: Cannot watch the top game" ||
+        fail "a top game that is no replay gave no line"
+    sleep 0.5
+    shot hostile-no-replay
+    process_ended "$game_pid" && fail "the game ended on a top game that is no replay"
+    quit_game
+    [ "$(strip_dates "$work/game.err" | grep -c "^Scoreboard: the table cannot be read")" -ge 4 ] ||
+        fail "not every bad table gave its line"
+    echo "ok: the game went on through every hostile answer"
 }
 
 none() {
@@ -203,8 +246,7 @@ PY
     http_proxy=$listener https_proxy=$listener HTTP_PROXY=$listener HTTPS_PROXY=$listener \
         ALL_PROXY=$listener run_game
     play_idle 1
-    press Return
-    press space
+    press w  # no top game to watch: nothing happens
     sleep 3
     quit_game
     [ ! -s "$work/listener.log" ] || fail "the game connected with no scoreboard set"
