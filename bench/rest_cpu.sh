@@ -6,56 +6,46 @@
 # (all threads) while paused and while minimised. Builds named together are measured in
 # turns, round after round, so that the machine's load falls on them alike.
 #
-# Usage: bench/rest_cpu.sh [--seconds S] [--rounds N] BUILD_DIR...   (defaults: 3 s, 1 round)
-# Each BUILD_DIR holds quellbrook (and bench/minimal_sdl for the first one, when it is there).
 # Needs Xvfb, openbox, xdotool, xprop.
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: bench/rest_cpu.sh [--seconds S] [--rounds N] BUILD_DIR...   (defaults: 3 s, 1 round)
+Each BUILD_DIR holds quellbrook (and bench/minimal_sdl for the first one, when it is there)."
+script_name=bench/rest_cpu.sh
+source "$repo/scripts/lib/cli.sh"
 source "$repo/scripts/lib/game.sh"
 source "$repo/scripts/lib/cpu.sh"
+take_options --seconds --rounds -- "$@"
 
-refuse() {
-    echo "rest_cpu: $1" >&2
-    echo "usage: bench/rest_cpu.sh [--seconds S] [--rounds N] BUILD_DIR..." >&2
-    exit 2
-}
 seconds=3 rounds=1 builds=()
 while [ $# -gt 0 ]; do
     case $1 in
         --seconds | --rounds)
-            [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || refuse "$1 takes a whole number above 0"
+            [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || usage_error "$1 takes a whole number above 0"
             [ "$1" = --seconds ] && seconds=$2 || rounds=$2
             shift 2
             ;;
-        -*) refuse "unknown option $1" ;;
         *)
-            [ -x "$1/quellbrook" ] || refuse "no quellbrook in $1"
+            [ -x "$1/quellbrook" ] || usage_error "no quellbrook in $1"
             builds+=("$(realpath "$1")")
             shift
             ;;
     esac
 done
-[ ${#builds[@]} -gt 0 ] || refuse "no BUILD_DIR"
+[ ${#builds[@]} -gt 0 ] || usage_error "no BUILD_DIR"
 for tool in Xvfb openbox xdotool xprop; do
-    command -v "$tool" >/dev/null || { echo "rest_cpu: $tool is not installed" >&2; exit 1; }
+    command -v "$tool" >/dev/null || die "$tool is not installed (scripts/install-deps installs it)"
 done
 
 work=$(mktemp -d)
 xvfb_pid="" wm_pid="" run_pid=""
-cleanup() {
-    [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_all "$work" "$run_pid" "$wm_pid" "$xvfb_pid"' EXIT
 trap 'exit 1' INT TERM HUP
 
-start_xvfb "$work" -br || { echo "rest_cpu: $xvfb_error" >&2; exit 1; }
+start_xvfb "$work" -br || die "$xvfb_error"
 export DISPLAY=$xvfb_display SDL_AUDIODRIVER=dummy
-start_window_manager "$work" || { echo "rest_cpu: openbox did not start" >&2; exit 1; }
+start_window_manager "$work" || die "openbox did not start"
 cp -r "$repo/assets" "$work/assets"
 
 ended() {
@@ -74,11 +64,11 @@ measure_game() {
     (cd "$work" && exec "$1/quellbrook" >/dev/null 2>&1) &
     run_pid=$!
     window=$(find_game_window)
-    [ -n "$window" ] || { echo "rest_cpu: no window from $1" >&2; return 1; }
+    [ -n "$window" ] || { log "no window from $1"; return 1; }
     xdotool windowfocus --sync "$window"
     sleep 2
     playing=$(cpu_share "$run_pid" "$seconds")
-    xdotool keydown p && sleep 0.5 && xdotool keyup p && sleep 1
+    press p && sleep 1
     paused=$(cpu_share "$run_pid" "$seconds")
     pausedWakes=$(wakeups_per_second "$run_pid" "$seconds")
     minimise "$window"
@@ -99,7 +89,7 @@ measure_minimal() {
     "$1" >/dev/null 2>&1 &
     run_pid=$!
     window=$(timeout 30 xdotool search --sync --name '^minimal_sdl$' | head -n 1)
-    [ -n "$window" ] || { echo "rest_cpu: no window from $1" >&2; return 1; }
+    [ -n "$window" ] || { log "no window from $1"; return 1; }
     sleep 2
     shown=$(cpu_share "$run_pid" "$seconds")
     minimise "$window"

@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
     game.overlayShown = options->showOverlay;
     game.settings = std::move(settings);
     game.playAgain = options->playAgain;
+    game.watchSpeed = options->replaySpeed;
     if (options->playAgain && !watched) {
         game::ShowFirstScreen(game);  // a player starts the first game when ready
     }

@@ -40,6 +40,14 @@ window_part() {
     convert "$1" -crop "${game_width}x$game_height+${3:-$window_x}+${4:-$window_y}" +repage "$2"
 }
 
+# press KEY: the key pressed in the focused window (xdotool's key name) and let go a moment later, as
+# a finger does. (tests/e2e/pause_e2e.sh also taps keys, down and up at once, with xdotool key.)
+press() {
+    xdotool keydown "$1"
+    sleep 0.3
+    xdotool keyup "$1"
+}
+
 # build_xprobe OUT: compiles the probe into OUT, for a script that has no build of its own.
 build_xprobe() {
     local probe_source

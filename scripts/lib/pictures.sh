@@ -24,5 +24,13 @@ figure_box() {
     echo "$w $h $((left + x)) $((top + y))"
 }
 
+# pixels_of PICTURE COLOUR [RECTANGLE]: how many pixels of exactly that colour the picture has
+# (within the rectangle); the colour as ImageMagick reads one: "#A8323F", "yellow", "rgb(0,255,0)".
+pixels_of() {
+    local area=${3:+[$3]}
+    convert "$1$area" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
 # colour PICTURE X Y: the colour of one pixel, as ImageMagick writes it ("srgb(0,95,0)").
 colour() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }

@@ -37,12 +37,22 @@ std::wstring widened(const std::string& path) {
     wide.resize(wide.size() - 1);
     return wide;
 }
+// A name nobody else uses: a file that happens to be called "PATH.new" is left alone.
 int openTemporary(std::string& name) {
-    name += ".new";
-    int fd = -1;
-    _wsopen_s(&fd, widened(name).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
-              _SH_DENYRW, _S_IREAD | _S_IWRITE);
-    return fd;
+    const std::string base = name;
+    constexpr int mostTries = 100;
+    for (int attempt = 0; attempt < mostTries; ++attempt) {
+        name = base + ".new" + (attempt == 0 ? std::string() : std::to_string(attempt));
+        int fd = -1;
+        const errno_t failure =
+            _wsopen_s(&fd, widened(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                      _SH_DENYRW, _S_IREAD | _S_IWRITE);
+        if (failure != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
 }
 void removeFile(const std::string& path) {
     _wremove(widened(path).c_str());

@@ -120,6 +120,18 @@ quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
         }
         return engine::Tick::StoodStill;
     }
+    // A recording watched faster runs several of its ticks in this one, each on the same controls.
+    const int ticks = watchedReplay ? watchSpeed : 1;
+    for (int tick = 1; tick < ticks; ++tick) {
+        const engine::Tick ran = runNextTick(controls);
+        if (ran != engine::Tick::GoesOn) {
+            return ran;
+        }
+    }
+    return runNextTick(controls);
+}
+
+engine::Tick Game::runNextTick(const Controls& controls) {
     // The player's controls, with the soldier's held actions from the recording watched if any.
     const auto used = NextTickControls(*this, WithoutHeldThroughStart(heldThroughStart, controls));
     if (!used) {

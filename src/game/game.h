@@ -96,6 +96,9 @@ class Game : public engine::Playable {
     // pause and look inside still work; Esc or a controller's Back stops the watching. Null when
     // the player plays.
     std::unique_ptr<WatchedReplay> watchedReplay;
+    // The recording's ticks that run in each tick while one is watched (--speed): watched that
+    // many times as fast.
+    int watchSpeed = 1;
     // This game's recording, made tick by tick; null when it is not recorded.
     std::unique_ptr<replay::Replay> recording;
     // Where --record writes each game (recording_file.h).
@@ -114,10 +117,11 @@ class Game : public engine::Playable {
     // the end screen, whose ticks stand still until the player plays again, watches the best game
     // or quits. A game the player starts ignores the soldier's controls held through its start.
     // A recording watched gives the tick's three held soldier actions in place of the player's,
-    // whose pause, look inside and click still count, and ends the game in the tick after its
-    // last; stopped by the player, it goes back to the end screen with playAgain, and ends the run
-    // as a quit without. A tick that ran is recorded, with the held actions it used, when the game
-    // is. Never fails.
+    // whose pause, look inside and click still count, runs watchSpeed of its ticks (their input,
+    // animation, death and orcs steps), and ends the game in the tick after its last; stopped by
+    // the player, it goes back to the end screen with playAgain, and ends the run as a quit
+    // without. A tick that ran is recorded, with the held actions it used, when the game is.
+    // Never fails.
     quell::Result<engine::Tick> UpdateWith(const Controls& controls);
     // The scene and whatever is on over it; `rates` are for the look inside.
     void Draw(engine::Image& screen, const engine::FrameRates& rates) override;
@@ -127,6 +131,9 @@ class Game : public engine::Playable {
     // Paused, the picture stands still: the loop shows it again when what is drawn changes.
     bool PictureStandsStill() const override { return paused; }
 
+    // The next tick that runs, on the recording watched if any, recorded when the game is; the
+    // game's end when the recording or the soldier's death ends it.
+    engine::Tick runNextTick(const Controls& controls);
     // The part of a tick that moves the game, once the pause has let the tick run.
     engine::Tick runTick(const Controls& controls);
     void handlePlayerInput(const Controls& controls);

@@ -56,15 +56,24 @@ std::string folderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder.string();
 }
 
-// The first "recording-N.replay" in `folder` that is not there yet.
-std::string freeKeepPath(const std::string& folder) {
-    for (int number = 1;; ++number) {
+// The first "recording-N.replay" in `folder` that is not there yet. A folder that cannot be
+// looked into, or that is full of kept recordings, ends the search rather than the game.
+quell::Result<std::string> freeKeepPath(const std::string& folder) {
+    constexpr int mostKeptRecordings = 10000;
+    for (int number = 1; number <= mostKeptRecordings; ++number) {
         std::string path = (fs::path(folder) / quell::Format(keptRecordingName, number)).string();
         std::error_code error;
-        if (!fs::exists(path, error) && !error) {
+        const bool there = fs::exists(path, error);
+        if (error) {
+            return quell::Fail(quell::Format("%s cannot be looked into: %s", folder.c_str(),
+                                             error.message().c_str()));
+        }
+        if (!there) {
             return path;
         }
     }
+    return quell::Fail(quell::Format("%s already holds %d kept recordings", folder.c_str(),
+                                     mostKeptRecordings));
 }
 
 }  // namespace
@@ -94,11 +103,14 @@ quell::Result<std::string> SaveRecordingFile(const replay::Replay& recording,
     if (keepFolder.empty()) {
         return quell::Fail(failure + "; there is no folder of the game's to keep it in");
     }
-    const std::string kept = freeKeepPath(keepFolder);
-    if (auto keeping = replay::WriteReplayFile(kept, recording); !keeping) {
+    const auto kept = freeKeepPath(keepFolder);
+    auto keeping = kept.and_then([&](const std::string& keptPath) {
+        return replay::WriteReplayFile(keptPath, recording);
+    });
+    if (!keeping) {
         return quell::Fail(failure + "; it could not be kept either: " + keeping.error().Text());
     }
-    return quell::Fail(failure + "; kept it as " + kept);
+    return quell::Fail(failure + "; kept it as " + *kept);
 }
 
 void SaveRecording(Game& game) {

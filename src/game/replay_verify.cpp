@@ -81,31 +81,49 @@ quell::Result<replay::Replay> RerunRecordingIn(Game& game, const replay::Replay&
     return std::move(*game.recording);
 }
 
+RecordingCheck CheckRecording(const replay::Replay& recorded) {
+    using Kind = RecordingCheck::Kind;
+    auto started = StartUp(StartSound::Silent);
+    if (!started) {
+        return {Kind::GameCannotStart, started.error().Text(), {}};
+    }
+    // The art read now, which may have changed since the recording was made.
+    if (auto refusal = RefusalOf(recorded, IdentityInUse(**started))) {
+        return {Kind::OtherIdentity, *refusal, {}};
+    }
+    auto played = RerunRecordingIn(**started, recorded);
+    if (!played) {
+        return {Kind::CannotPlay, played.error().Text(), {}};
+    }
+    if (auto difference = FirstDifference(recorded, *played)) {
+        return {Kind::Differs, "first difference at " + *difference, played->outcome};
+    }
+    return {Kind::Same, {}, played->outcome};
+}
+
 Verdict VerifyReplayFile(const std::string& path) {
+    using Kind = RecordingCheck::Kind;
     auto recorded = replay::ReadReplayFile(path);
     if (!recorded) {
         return {verifyUnusableFile, "replay unusable: " + recorded.error().Text()};
     }
-    auto started = StartUp(StartSound::Silent);
-    if (!started) {
-        return {verifyUnusableFile, "replay cannot be played: " + started.error().Text()};
-    }
-    if (auto refusal = RefusalOf(*recorded, IdentityInUse(**started))) {
-        return {verifyOtherIdentity, "replay refused: " + path + ": " + *refusal};
-    }
-    auto played = RerunRecordingIn(**started, *recorded);
-    if (!played) {
-        return {verifyUnusableFile, "replay cannot be played: " + played.error().Text()};
-    }
     // A file of format 1 names no rules or art, so nothing tells a changed game from a wrong one.
     const std::string unnamed =
         recorded->identity ? "" : " (format 1: no rules or art identity recorded)";
-    if (auto difference = FirstDifference(*recorded, *played)) {
-        return {verifiedOtherGame,
-                "replay differs: " + path + ": first difference at " + *difference + unnamed};
+    const RecordingCheck check = CheckRecording(*recorded);
+    switch (check.kind) {
+    case Kind::GameCannotStart:
+    case Kind::CannotPlay:
+        return {verifyUnusableFile, "replay cannot be played: " + check.reason};
+    case Kind::OtherIdentity:
+        return {verifyOtherIdentity, "replay refused: " + path + ": " + check.reason};
+    case Kind::Differs:
+        return {verifiedOtherGame, "replay differs: " + path + ": " + check.reason + unnamed};
+    case Kind::Same:
+        break;
     }
     return {verifiedSameGame,
-            "replay verified: " + path + ": " + DescribeOutcome(played->outcome) + unnamed};
+            "replay verified: " + path + ": " + DescribeOutcome(check.played) + unnamed};
 }
 
 }  // namespace game

@@ -37,6 +37,17 @@ quell::Result<replay::Replay> RerunRecording(const replay::Replay& recorded);
 // The same in a game just started.
 quell::Result<replay::Replay> RerunRecordingIn(Game& game, const replay::Replay& recorded);
 
+// How a recording played again in a game just started went, with the reason when it did not give
+// the recorded game: the start-up's failure, the refusal of other rules or art (or art changed
+// while it was recorded), why it could not be played, or the first difference.
+struct RecordingCheck {
+    enum class Kind { Same, GameCannotStart, OtherIdentity, CannotPlay, Differs };
+    Kind kind = Kind::GameCannotStart;
+    std::string reason;
+    replay::Outcome played;
+};
+RecordingCheck CheckRecording(const replay::Replay& recorded);
+
 // Reads the file at `path`, refuses it when it was recorded under other rules or art (or its art
 // changed while it was recorded), else plays it again and says how it went.
 Verdict VerifyReplayFile(const std::string& path);

@@ -99,6 +99,7 @@ httplib::Server::HandlerResponse explainError(const httplib::Request&,
     const char* reason = response.status == 413   ? "the body is larger than 1 MiB"
                          : response.status == 404 ? "not found"
                          : response.status == 405 ? "method not allowed"
+                         : response.status >= 500 ? "the server failed to answer"
                                                   : "malformed request";
     response.set_content(nlohmann::json{{"error", reason}}.dump(), "application/json");
     return httplib::Server::HandlerResponse::Handled;

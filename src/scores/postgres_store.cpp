@@ -179,6 +179,10 @@ class PostgresStore final : public Store {
             }
             pool_.GiveBack(std::move(*connection));
             return result;
+        } catch (const pqxx::broken_connection& error) {
+            // The database went away: every idle connection is as dead as this one.
+            pool_.Drop();
+            return quell::Fail(failure(error));
         } catch (const std::exception& error) {
             return quell::Fail(failure(error));
         }

@@ -39,7 +39,9 @@ void RateLimit::forgetFullBuckets(Clock::time_point now) {
             ++place;
         }
     }
-    if (buckets_.size() >= maxBuckets) {
+    // Each scan frees at least half the table, so that a crowd of new addresses pays for one
+    // scan with many requests rather than scanning at each.
+    if (buckets_.size() >= maxBuckets / 2) {
         buckets_.clear();  // a crowd this large is limited by the verifiers' queue alone
     }
 }

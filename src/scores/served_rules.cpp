@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "common/format.h"
 #include "game/rules_identity.h"
@@ -33,7 +35,18 @@ std::optional<std::string> RefusalOf(const replay::Replay& recording, const Serv
 std::string InputDigest(const replay::Replay& recording, const ServedRules& rules) {
     std::string input = replay::DescribeIdentity(rules.identity);
     input.push_back('\0');
+    // The same game sent twice must give the same digest, however its runs were cut: two
+    // neighbouring runs that hold the same controls are one run.
+    std::vector<replay::InputRun> runs;
     for (const auto& run : recording.runs) {
+        if (!runs.empty() && runs.back().held == run.held &&
+            runs.back().ticks <= UINT32_MAX - run.ticks) {
+            runs.back().ticks += run.ticks;
+        } else if (run.ticks > 0) {
+            runs.push_back(run);
+        }
+    }
+    for (const auto& run : runs) {
         input.push_back(static_cast<char>(run.held));
         for (int shift = 0; shift < 32; shift += 8) {
             input.push_back(static_cast<char>((run.ticks >> shift) & 0xff));

@@ -343,7 +343,9 @@ quell::Result<std::unique_ptr<Store>> OpenSqliteStore(const std::string& folder)
         return quell::Fail(quell::Format("data folder %s cannot be used: %s", folder.c_str(),
                                          error ? error.message().c_str() : "not a folder"));
     }
-    const std::string path = (std::filesystem::path(folder) / sqliteFileName).string();
+    // Absolute, because the server later works from the game's folder.
+    const std::string path =
+        (std::filesystem::absolute(folder, error) / sqliteFileName).lexically_normal().string();
     auto first = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!first) {
         return quell::Fail("database " + path + " cannot be opened: " + first.error().Text());

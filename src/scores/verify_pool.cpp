@@ -2,27 +2,23 @@
 
 #include "engine/log.h"
 #include "game/replay_verify.h"
-#include "game/rules_identity.h"
-#include "game/startup.h"
 
 namespace scores {
 
 Verification VerifyReplay(const replay::Replay& recorded) {
-    auto started = game::StartUp(game::StartSound::Silent);
-    if (!started) {
-        return {false, "the game cannot start here: " + started.error().Text()};
-    }
-    // The art read now, which a deployment may have changed since the server started.
-    if (auto refusal = game::RefusalOf(recorded, game::IdentityInUse(**started))) {
-        return {false, "the replay is of another game: " + *refusal};
-    }
-    auto played = game::RerunRecordingIn(**started, recorded);
-    if (!played) {
-        return {false, "the replay cannot be played: " + played.error().Text()};
-    }
-    if (auto difference = game::FirstDifference(recorded, *played)) {
-        return {false, "the replay is not the game it claims: first difference at " +
-                           *difference};
+    using Kind = game::RecordingCheck::Kind;
+    const game::RecordingCheck check = game::CheckRecording(recorded);
+    switch (check.kind) {
+    case Kind::GameCannotStart:
+        return {false, "the game cannot start here: " + check.reason};
+    case Kind::OtherIdentity:
+        return {false, "the replay is of another game: " + check.reason};
+    case Kind::CannotPlay:
+        return {false, "the replay cannot be played: " + check.reason};
+    case Kind::Differs:
+        return {false, "the replay is not the game it claims: " + check.reason};
+    case Kind::Same:
+        break;
     }
     return {true, {}};
 }
@@ -72,7 +68,13 @@ void VerifyPool::work() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        job.verdict.set_value(VerifyReplay(job.recorded));
+        // A replay that makes the game run out of memory is refused, not the end of the server.
+        try {
+            job.verdict.set_value(VerifyReplay(job.recorded));
+        } catch (const std::exception& failure) {
+            job.verdict.set_value(
+                {false, std::string("the replay cannot be played: ") + failure.what()});
+        }
     }
 }
 

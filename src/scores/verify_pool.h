@@ -38,7 +38,6 @@ class VerifyPool {
     // The verification to wait for, or nothing when the queue is full.
     std::optional<std::future<Verification>> Submit(replay::Replay recorded);
 
-    size_t Workers() const { return threads_.size(); }
 
   private:
     struct Job {

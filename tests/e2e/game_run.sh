@@ -1,8 +1,9 @@
 # shellcheck shell=bash
-# Sourced by the end-to-end tests that run the real game: how each of them fails, cleans up and
-# ends the game; what they know of the game, its log, our X server and screenshots comes from the
-# scripts' library (scripts/lib), sourced here.
-#   fail MESSAGE                 prints it and the game's standard error ($work/game.err), exits 1
+# Sourced by the end-to-end tests that run the real game: how each of them cleans up and ends the
+# game; how they fail and log, what they know of the game, its log, its keys, our X server and
+# screenshots comes from the scripts' library (scripts/lib), sourced here.
+#   fail MESSAGE                 (scripts/lib/cli.sh) prints it and exits 1; a test that ends with
+#                                a failure also shows the game's standard error ($work/game.err)
 #   start_work                   makes the scratch folder $work, removed at exit together with the
 #                                game ($game_pid), the window manager ($wm_pid) and the X server
 #                                ($xvfb_pid) when they run; the game's settings go under
@@ -15,18 +16,18 @@
 #   close_game WINDOW            closes it as a window manager does ($probe) and waits for the game
 #                                to end; its exit status in $game_status
 lib=$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib
+source "$lib/cli.sh"
 source "$lib/game.sh"
 source "$lib/game_log.sh"
 source "$lib/pictures.sh"
 
-fail() {
-    echo "FAIL: $*"
-    [ -f "${work:-}/game.err" ] && { echo "--- the game's standard error:"; cat "$work/game.err"; }
-    exit 1
-}
 # A game that does not end on TERM within five seconds is killed, so that a failing test cannot
 # wait for it forever.
 stop_run() {
+    local status=$?
+    if [ "$status" != 0 ] && [ -s "${work:-}/game.err" ]; then
+        { echo "--- the game's standard error:"; cat "$work/game.err"; } >&2
+    fi
     if [ -n "$game_pid" ]; then
         kill "$game_pid" 2>/dev/null
         wait_until 5 process_ended "$game_pid"

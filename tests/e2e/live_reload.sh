@@ -78,21 +78,20 @@ shot() { # NAME: the window's part of the screen, in OUTPUT_DIR
     import -window root "$work/$1-root.png"
     window_part "$work/$1-root.png" "$out/$1.png"
 }
-count() { # NAME COLOUR: pixels of exactly that colour in the screenshot
-    [ -s "$work/$1.histogram" ] ||
-        convert "$out/$1.png" -depth 8 -format %c histogram:info:- >"$work/$1.histogram"
-    awk -v colour="$2" 'toupper($0) ~ colour { sub(":", "", $1); n += $1 } END { print n + 0 }' \
-        "$work/$1.histogram"
-}
+in_shot() { pixels_of "$out/$1.png" "$2"; } # NAME COLOUR: pixels of exactly that colour
 colours() { # NAME: the three tunic counts, for messages
-    echo "red $(count "$1" "$red"), blue $(count "$1" "$blue"), green $(count "$1" "$green")"
+    echo "red $(in_shot "$1" "$red"), blue $(in_shot "$1" "$blue"), green $(in_shot "$1" "$green")"
 }
-# Frames are drawn some ticks after a reload, later still on a busy machine.
-settle() { sleep 1; }
+# shows_tunic NAME SHOWN GONE: a screenshot taken now shows the tunic colour SHOWN and none of GONE;
+# waited for, since frames are drawn some ticks after a reload, later still on a busy machine.
+shows_tunic() {
+    shot "$1" && [ "$(in_shot "$1" "$2")" -gt 20 ] && [ "$(in_shot "$1" "$3")" = 0 ]
+}
 
 wait_for_lines 6 30 || fail "the six start-up lines were not logged"
 shot first
-[ "$(count first "$red")" -gt 20 ] && [ "$(count first "$blue")" = 0 ] && [ "$(count first "$green")" = 0 ] ||
+[ "$(in_shot first "$red")" -gt 20 ] && [ "$(in_shot first "$blue")" = 0 ] &&
+    [ "$(in_shot first "$green")" = 0 ] ||
     fail "the first screenshot does not show the red tunic alone ($(colours first))"
 soldier_lines=$(game_lines | head -n 6)
 echo "ok: the game runs with --watch ($(colours first))"
@@ -108,9 +107,7 @@ echo "ok: the orc file removed: \"$line\""
 cp "$work/blue.aseprite" "$work/run/assets/Soldier.aseprite.saving"
 mv "$work/run/assets/Soldier.aseprite.saving" "$work/run/assets/Soldier.aseprite"
 wait_for_lines 13 10 || fail "no reload lines within 10 s of replacing the soldier"
-settle
-shot recoloured
-[ "$(count recoloured "$blue")" -gt 20 ] && [ "$(count recoloured "$red")" = 0 ] ||
+wait_until 10 shows_tunic recoloured "$blue" "$red" ||
     fail "after the soldier was replaced the screenshot shows $(colours recoloured)"
 [ "$(game_lines | sed -n 8,13p)" = "$soldier_lines" ] ||
     fail "the reload did not log the soldier's start-up lines again"
@@ -132,7 +129,7 @@ emptied="Reload of Soldier.aseprite failed: an empty file; keeping the current a
 line=${failures[${#failures[@]} - 1]}
 [[ "$line" =~ ^Reload\ of\ Soldier\.aseprite\ failed:\ failed\ to\ read\ frame\ .+\;\ keeping\ the\ current\ art$ ]] ||
     fail "half a soldier file logged \"$line\""
-[ "$(count half "$blue")" -gt 20 ] && [ "$(count half "$green")" = 0 ] ||
+[ "$(in_shot half "$blue")" -gt 20 ] && [ "$(in_shot half "$green")" = 0 ] ||
     fail "with half a file written the screenshot shows $(colours half)"
 half_lines=$(lines_logged)
 echo "ok: half a file: \"$line\"; the art stays ($(colours half))"
@@ -141,9 +138,7 @@ echo "ok: half a file: \"$line\"; the art stays ($(colours half))"
 tail -c +$((half + 1)) "$work/green.aseprite" >>"$work/run/assets/Soldier.aseprite"
 cmp -s "$work/green.aseprite" "$work/run/assets/Soldier.aseprite" || fail "the file was not finished"
 wait_for_lines $((half_lines + 6)) 10 || fail "no reload lines within 10 s of finishing the file"
-settle
-shot finished
-[ "$(count finished "$green")" -gt 20 ] && [ "$(count finished "$blue")" = 0 ] ||
+wait_until 10 shows_tunic finished "$green" "$blue" ||
     fail "after the file was finished the screenshot shows $(colours finished)"
 echo "ok: the finished file shows ($(colours finished))"
 

@@ -39,10 +39,7 @@ window=$(find_game_window)
 shot() { import -window "$window" "$1"; }
 # The outlines' pure yellow (his body box) and cyan (an orc's), which the scene does not have,
 # wherever the orcs' touches have pushed him.
-count_colour() {
-    convert "$1" -crop 1536x300+0+550 +repage -fill black +opaque "$2" -fill white -opaque "$2" \
-        -format '%[fx:round(mean*w*h)]' info:
-}
+count_colour() { pixels_of "$1" "$2" 1536x300+0+550; }
 background=$(colour "$assets/background.png" 100 100)
 # What a screenshot, taken into FILE, shows; waited for after a key, since a paused frame of the
 # sanitizer build on a busy machine has been seen to take most of a second (the veil blends every
@@ -96,9 +93,8 @@ lines=$(wc -l <"$work/game.err")
 grep -q "Game Over" "$work/game.err" && fail "the game ended"
 [ "$(differing "$out/paused.png" "$work/paused-later.png")" = 0 ] ||
     fail "shown again, the game went on by itself"
-white=$(convert "$out/paused.png" -crop 400x80+568+426 +repage -fill black +opaque white \
-    -fill white -opaque white -format '%[fx:round(mean*w*h)]' info:)
-[ "$white" -gt 0 ] || fail "no \"Paused\" across the middle"
+[ "$(pixels_of "$out/paused.png" white 400x80+568+426)" -gt 0 ] ||
+    fail "no \"Paused\" across the middle"
 echo "ok: minimised for 30 s, the soldier is alive under the veil, and it stays paused"
 
 [ "$(count_colour "$out/overlay.png" yellow)" -ge 300 ] && [ "$(count_colour "$out/overlay.png" cyan)" -ge 300 ] ||

@@ -11,7 +11,7 @@
 #   the first game's best in the same place;
 # - the first game's recording is kept as best.replay beside settings.ini and verifies with its
 #   kills; the second game does not replace it; the end screen offers "R to watch the best game",
-#   and R plays it in the window to the same game-over line;
+#   and R plays it in the window (eight times as fast, --speed 8) to the same game-over line;
 # - Esc ends the process with status 0, and settings.ini holds the best.
 # Screenshots are left in OUTPUT_DIR.
 # Usage: play_again_e2e.sh GAME XPROBE ASSETS_DIR OUTPUT_DIR
@@ -32,7 +32,7 @@ export ASAN_OPTIONS=$windowed_asan_options
 
 mkdir -p "$work/run"
 cp -r "$assets" "$work/run/assets"
-(cd "$work/run" && exec "$game" --play-again >"$work/game.out" 2>"$work/game.err") &
+(cd "$work/run" && exec "$game" --play-again --speed 8 >"$work/game.out" 2>"$work/game.err") &
 game_pid=$!
 window=$(find_game_window)
 [ -n "$window" ] || fail "no game window appeared"
@@ -57,19 +57,9 @@ echo "ok: the first screen waits, Space starts the game"
 game_overs() { grep -c "Game Over! Player died after killing" "$work/game.err"; }
 ended() { [ "$(game_overs)" -ge "$1" ]; }
 shot() { import -window "$window" "$1"; }
-# Pixels of exactly colour $3 within the rectangle $2 (WxH+X+Y) of picture $1.
-count_colour() {
-    convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
-        -format "%[fx:round(mean*w*h)]" info:
-}
 # A picture of where the white text lies within the rectangle $2 of picture $1.
 text_mask() {
     convert "$1" -crop "$2" +repage -fill black +opaque white "$3"
-}
-press() {
-    xdotool keydown "$1"
-    sleep 0.3
-    xdotool keyup "$1"
 }
 
 # --- The first game: the sword swung all along.
@@ -84,9 +74,9 @@ shot "$out/end-new-best.png"
 
 # The end screen: the title in large white letters, "New best!" in gold.
 title_box=378x78+579+406 best_box=140x13+698+536 new_best_box=63x13+736+561
-[ "$(count_colour "$out/end-new-best.png" "$title_box" white)" -gt 2000 ] ||
+[ "$(pixels_of "$out/end-new-best.png" white "$title_box")" -gt 2000 ] ||
     fail "no \"Game Over\" title on the end screen"
-[ "$(count_colour "$out/end-new-best.png" "$new_best_box" "rgb(255,215,0)")" -gt 20 ] ||
+[ "$(pixels_of "$out/end-new-best.png" "rgb(255,215,0)" "$new_best_box")" -gt 20 ] ||
     fail "no \"New best!\" after the first game"
 grep -qx "best=$kills" "$work/user/data/quellbrook/settings.ini" ||
     fail "settings.ini does not hold best=$kills: $(cat "$work/user/data/quellbrook/settings.ini")"
@@ -99,7 +89,7 @@ verdict=$(cd "$work/run" && timeout 120 "$game" --replay "$best_replay" --verify
     fail "best.replay gives another game: $verdict"
 best_sum=$(md5sum <"$best_replay")
 # "R to watch the best game" in the row below the controls' line.
-[ "$(count_colour "$out/end-new-best.png" 200x16+668+624 white)" -gt 50 ] ||
+[ "$(pixels_of "$out/end-new-best.png" white 200x16+668+624)" -gt 50 ] ||
     fail "no \"R to watch the best game\" on the end screen"
 
 # --- Space plays again: the health bar full again, in the same window.
@@ -120,7 +110,7 @@ wait_until 120 ended 2 || fail "the second game did not end"
 grep -q "Player died after killing 0 orcs" "$work/game.err" || fail "the idle soldier killed an orc"
 sleep 1
 shot "$out/end-no-new-best.png"
-[ "$(count_colour "$out/end-no-new-best.png" "$new_best_box" "rgb(255,215,0)")" = 0 ] ||
+[ "$(pixels_of "$out/end-no-new-best.png" "rgb(255,215,0)" "$new_best_box")" = 0 ] ||
     fail "\"New best!\" after a game without a kill"
 text_mask "$out/end-new-best.png" "$best_box" "$work/best1.png"
 text_mask "$out/end-no-new-best.png" "$best_box" "$work/best2.png"
@@ -131,7 +121,7 @@ text_mask "$out/end-no-new-best.png" "$best_box" "$work/best2.png"
 
 # --- R watches the best game: the same game-over line again, then the end screen.
 press r
-wait_until 240 ended 3 || fail "the best game watched did not end"
+wait_until 60 ended 3 || fail "the best game watched at eight times the speed did not end in 60 s"
 [ "$(strip_dates "$work/game.err" | grep "Game Over! " | tail -n 1)" = \
     "Game Over! Player died after killing $kills orcs." ] ||
     fail "the best game watched ended otherwise: $(grep "Game Over! " "$work/game.err" | tail -n 1)"

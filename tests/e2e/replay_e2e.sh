@@ -2,7 +2,8 @@
 # Recordings of real games under our own Xvfb:
 #   1. a game played with the sword held down to its game over, with --record, gives a file;
 #      --verify plays it again with no window and reproduces its kills and its last tick; --replay
-#      shows it in a window and ends with the same game-over line and status 0;
+#      shows it in a window, eight times as fast (--speed 8), and ends with the same game-over line
+#      and status 0;
 #   2. a game ended by closing the window, and one ended by SIGTERM, are recorded as well, and
 #      verify;
 #   3. watched in a window, a recording shows the "Replay" mark, and Esc ends it with status 0.
@@ -60,15 +61,15 @@ verify played.replay
     fail "--verify does not give the $kills kills: $verdict"
 echo "ok: $verdict"
 
-run_in_window --replay played.replay
-wait_for_exit "$game_pid" 240 || fail "the replay in the window did not end"
+run_in_window --replay played.replay --speed 8
+wait_for_exit "$game_pid" 60 || fail "the replay at eight times the speed did not end in 60 s"
 game_pid=""
 [ "$exit_status" = 0 ] || fail "the replay in the window ended with status $exit_status"
 [ "$(game_over_line)" = "$played_line" ] ||
     fail "the replay ended with \"$(game_over_line)\", the game with \"$played_line\""
 [ "$(strip_dates "$work/game.err" | tail -n 1)" = "$played_line" ] ||
     fail "the game-over line is not the replay's last line"
-echo "ok: --replay in the window ended with the same line"
+echo "ok: --replay --speed 8 in the window ended with the same line"
 
 # --- 2. Ended by closing the window, and by SIGTERM: written all the same.
 run_in_window --record closed.replay

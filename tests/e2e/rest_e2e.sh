@@ -39,39 +39,37 @@ window=$(find_game_window)
 [ -n "$window" ] || fail "no game window appeared"
 
 shot() { import -window "$window" "$out/$1.png"; }
-colour() { convert "$out/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
-count() { # NAME COLOUR: pixels of exactly that colour in the screenshot
-    convert "$out/$1.png" -depth 8 -format %c histogram:info:- |
-        awk -v colour="$2" 'toupper($0) ~ colour { sub(":", "", $1); n += $1 } END { print n + 0 }'
-}
-# A key held long enough for a frame to see it: the game reads the keys held when a frame begins.
-press() {
-    xdotool keydown "$1"
-    sleep 1
-    xdotool keyup "$1"
-    sleep 1
-}
+in_shot() { pixels_of "$out/$1.png" "$2"; } # NAME COLOUR: pixels of exactly that colour
+at_100() { colour "$out/$1.png" 100 100; } # NAME: the colour of the pixel at 100,100
 is_minimised() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
 is_shown() { ! is_minimised; }
 window_size_is() { xdotool getwindowgeometry "$window" | grep -q "Geometry: $1\$"; }
 measure_seconds=4
 
+background=$(colour "$assets/background.png" 100 100)
+# A busy machine may take a while to draw the picture again: each check waits for it.
+shows_veil() { shot paused && [ "$(at_100 paused)" != "$background" ]; }
+same_as_paused() { # NAME: a screenshot now that is the paused picture pixel for pixel
+    shot "$1" && [ "$(differing "$out/paused.png" "$out/$1.png")" = 0 ]
+}
+
 xdotool windowfocus --sync "$window"
 sleep 2
 playing=$(cpu_share "$game_pid" "$measure_seconds")
 press p
-sleep 1
+wait_until 10 shows_veil || fail "paused: no veil at 100,100"
+sleep 1  # the paused picture, once drawn, rests
 paused=$(cpu_share "$game_pid" "$measure_seconds")
-shot paused
 xdotool windowminimize --sync "$window"
 wait_until 5 is_minimised || fail "the window manager did not minimise the window"
 sleep 1
 minimised=$(cpu_share "$game_pid" "$measure_seconds")
 xdotool windowactivate "$window"
 wait_until 5 is_shown || fail "the window did not come back"
-sleep 5  # the picture drawn again over the frames that settle the window shown
+wait_until 10 same_as_paused restored ||
+    fail "shown again after the minimise, the picture is not the paused one"
+sleep 1  # past the frames that settle the window shown
 restored=$(cpu_share "$game_pid" "$measure_seconds")
-shot restored
 echo "CPU, % of one core: playing $playing, paused $paused, minimised $minimised," \
     "restored but paused $restored"
 
@@ -83,13 +81,9 @@ for state in paused minimised restored; do
 done
 echo "ok: paused and minimised, the game rests"
 
-# A busy machine may take a while to draw the picture again: each check waits for it.
-same_as_paused() { # NAME: a screenshot now that is the paused picture pixel for pixel
-    shot "$1" && [ "$(differing "$out/paused.png" "$out/$1.png")" = 0 ]
-}
-wait_until 10 same_as_paused restored || fail "shown again after the minimise, the picture is not the paused one"
-background=$(convert "$assets/background.png" -format "%[pixel:p{100,100}]" info:)
-[ "$(colour paused 100 100)" != "$background" ] || fail "paused: no veil at 100,100"
+# Still the paused picture, after the measures.
+wait_until 10 same_as_paused restored ||
+    fail "shown again and left alone, the picture is not the paused one"
 
 # At half the size, the paused picture scaled into the smaller window, pixel for pixel: each
 # window pixel shows the second of the two screen pixels under it, both ways. Not the texts: in a
@@ -116,7 +110,7 @@ echo "ok: resized, the paused picture is drawn again at each size"
 
 # The outlines' pure yellow (his body box) and cyan (an orc's), which the scene does not have.
 has_overlay() {
-    shot overlay && [ $(($(count overlay '#FFFF00') + $(count overlay '#00FFFF'))) -ge 300 ]
+    shot overlay && [ $(($(in_shot overlay '#FFFF00') + $(in_shot overlay '#00FFFF'))) -ge 300 ]
 }
 press F3
 wait_until 10 has_overlay || fail "F3 while paused: no look inside"
@@ -132,14 +126,14 @@ wait_until 10 has_more_lines || fail "the saved soldier was not read within 10 s
 # His tunic blue where he is on show; on a machine slow enough for the orc to have felled him
 # before the pause, his first frame of dying in the new art.
 shows_saved() {
-    shot saved && [ "$(count saved "$red")" = 0 ] &&
-        { [ "$(count saved "$blue")" -gt 20 ] || [ "$(differing "$out/paused.png" "$out/saved.png")" != 0 ]; }
+    shot saved && [ "$(in_shot saved "$red")" = 0 ] &&
+        { [ "$(in_shot saved "$blue")" -gt 20 ] || [ "$(differing "$out/paused.png" "$out/saved.png")" != 0 ]; }
 }
 wait_until 10 shows_saved || fail "saved while paused, the new soldier does not show"
-[ "$(colour saved 100 100)" = "$(colour paused 100 100)" ] || fail "saved: the veil is gone"
+[ "$(at_100 saved)" = "$(at_100 paused)" ] || fail "saved: the veil is gone"
 echo "ok: a soldier saved while paused shows under the veil"
 
-plays_on() { shot playing && [ "$(colour playing 100 100)" = "$background" ]; }
+plays_on() { shot playing && [ "$(at_100 playing)" = "$background" ]; }
 press p
 wait_until 10 plays_on || fail "P: the veil is still there"
 echo "ok: P plays on"

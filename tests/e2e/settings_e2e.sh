@@ -34,11 +34,6 @@ start_game() {
     window=$(find_game_window)
     [ -n "$window" ] || fail "no game window appeared (log: $(cat "$log"))"
 }
-press() {
-    xdotool keydown "$1"
-    sleep 0.3
-    xdotool keyup "$1"
-}
 # Bytes of FILE from OFFSET on that are not zero.
 sounding_bytes() { tail -c +$(($2 + 1)) "$1" | tr -d '\0' | wc -c; }
 

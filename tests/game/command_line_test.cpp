@@ -1,4 +1,5 @@
 #include "game/command_line.h"
+#include "game/scoreboard_address.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +78,11 @@ struct RecordingCase {
     const char* replay;
     bool verify;
     const char* error;  // null when the line is taken
+    int speed = 1;
 };
 
-TEST(CommandLine, TakesRecordReplayAndVerifyWithTheirFiles) {
-    const std::vector<RecordingCase> cases = {
+TEST(CommandLine, TakesRecordReplaySpeedAndVerifyWithTheirFiles) {
+    std::vector<RecordingCase> cases = {
         {{"--record", "a.replay"}, "a.replay", "", false, nullptr},
         {{"--record", "--watch"}, "--watch", "", false, nullptr},  // a file may have any name
         {{"--play-again", "--record", "a"}, "a", "", false, nullptr},
@@ -94,7 +96,22 @@ TEST(CommandLine, TakesRecordReplayAndVerifyWithTheirFiles) {
         {{"--replay", "b", "--play-again"}, "", "", false,
          "--play-again and --replay do not go together"},
         {{"--record=a"}, "", "", false, "unknown argument: --record=a"},
+        {{"--replay", "b", "--speed", "8"}, "", "b", false, nullptr, 8},
+        {{"--speed", "16", "--replay", "b"}, "", "b", false, nullptr, 16},
+        {{"--replay", "b", "--speed", "1"}, "", "b", false, nullptr, 1},
+        {{"--speed", "4"}, "", "", false, "--speed needs --replay FILE or --play-again"},
+        {{"--record", "a", "--speed", "4"}, "", "", false,
+         "--speed needs --replay FILE or --play-again"},
+        {{"--play-again", "--speed", "4"}, "", "", false, nullptr, 4},
+        {{"--replay", "b", "--speed", "2", "--verify"}, "", "", false,
+         "--speed and --verify do not go together"},
     };
+    for (const char* wrong : {"0", "17", "-2", "+2", "2x", "", "1.5", "99999999999", "--verify"}) {
+        cases.push_back({{"--replay", "b", "--speed", wrong}, "", "", false,
+                         "--speed needs a whole number from 1 to 16"});
+    }
+    cases.push_back({{"--replay", "b", "--speed"}, "", "", false,
+                     "--speed needs a whole number from 1 to 16"});
     for (const RecordingCase& c : cases) {
         auto line = game::ParseCommandLine(c.arguments);
         if (c.error != nullptr) {
@@ -106,7 +123,49 @@ TEST(CommandLine, TakesRecordReplayAndVerifyWithTheirFiles) {
         EXPECT_EQ(line->recordPath, c.record);
         EXPECT_EQ(line->replayPath, c.replay);
         EXPECT_EQ(line->verifyReplay, c.verify);
+        EXPECT_EQ(line->replaySpeed, c.speed);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// --scores takes an http:// or https:// address, nothing else, and not beside --replay; the same
+// check reads scores= in settings.ini.
+TEST(CommandLine, TakesAScoreboardOnlyAtAnHttpOrHttpsAddress) {
+    const std::string needed(game::scoreboardAddressNeeded);
+    const struct {
+        std::vector<const char*> arguments;
+        const char* taken;  // null when refused with `error`
+        std::string error;
+    } cases[] = {
+        {{"--scores", "https://scores.example/"}, "https://scores.example/", ""},
+        {{"--play-again", "--scores", "http://127.0.0.1:8080"}, "http://127.0.0.1:8080", ""},
+        {{"--scores"}, nullptr, needed},
+        {{"--scores", "file:///etc/passwd"}, nullptr, needed},
+        {{"--scores", "ftp://scores.example"}, nullptr, needed},
+        {{"--scores", "https://"}, nullptr, needed},
+        {{"--scores", "https:///x"}, nullptr, needed},
+        {{"--scores", "http://a b"}, nullptr, needed},
+        {{"--scores", "scores.example"}, nullptr, needed},
+        {{"--replay", "b", "--scores", "http://x"}, nullptr,
+         "--scores and --replay do not go together"},
+    };
+    for (const auto& c : cases) {
+        auto line = game::ParseCommandLine(c.arguments);
+        if (c.taken == nullptr) {
+            ASSERT_FALSE(line) << c.arguments.back();
+            EXPECT_EQ(line.error().Text(), c.error);
+            continue;
+        }
+        ASSERT_TRUE(line) << line.error().Text();
+        EXPECT_EQ(line->scoresUrl, c.taken);
+    }
+    EXPECT_EQ(*game::ScoreboardAddress("https://scores.example:8443//"),
+              "https://scores.example:8443");
+    EXPECT_FALSE(game::ScoreboardAddress("http://" + std::string(600, 'a')));
+    EXPECT_FALSE(game::ScoreboardAddress("http://caf\xc3\xa9.example"));
 }
 
 }  // namespace

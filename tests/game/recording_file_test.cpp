@@ -106,6 +106,14 @@ TEST_F(RecordingFile, IsWrittenWhereAskedOrElseKeptInTheGamesFolderUnderAFreeNam
     EXPECT_NE(refused.error().Text().find("; kept it as "), std::string::npos);
     EXPECT_EQ(readFile("notes.txt"), "my notes\n");
 
+    // A keep folder that cannot be looked into ends the search with its reason, not in a hang.
+    fs::create_directory_symlink("loop", "loop");
+    auto unkept = game::SaveRecordingFile(recording, "games/mine.replay", "loop");
+    ASSERT_FALSE(unkept);
+    EXPECT_NE(unkept.error().Text().find("; it could not be kept either: loop cannot be looked into"),
+              std::string::npos)
+        << unkept.error().Text();
+
     auto nowhere = game::SaveRecordingFile(recording, "games/mine.replay", "");
     ASSERT_FALSE(nowhere);
     EXPECT_EQ(nowhere.error().Text(),

@@ -94,6 +94,27 @@ TEST(Replay, AWatchedRecordingMovesTheSoldierWhateverThePlayerHoldsAndEndsAfterI
     EXPECT_EQ(*game->UpdateWith({}), engine::Tick::GameOver);
 }
 
+// Watched faster (--speed), each tick runs that many of the recording's ticks; a tick that reaches
+// the recording's end part way ends the game there.
+TEST(Replay, AWatchedRecordingRunsItsSpeedInTicksEachTickAndEndsPartWay) {
+    constexpr int recordedTicks = 30, speed = 4;
+    replay::Replay recording;
+    for (int i = 0; i < recordedTicks; ++i) {
+        replay::AddTick(recording, replay::HeldWalkLeft);
+    }
+    replay::Finish(recording, 0, replay::Ending::Stopped);
+
+    auto game = silentGame();
+    game->watchedReplay = std::make_unique<game::WatchedReplay>(recording);
+    game->watchSpeed = speed;
+    for (int tick = 1; tick <= recordedTicks / speed; ++tick) {
+        ASSERT_EQ(*game->UpdateWith({}), engine::Tick::GoesOn) << "tick " << tick;
+        EXPECT_DOUBLE_EQ(game->positionX, -tick * speed * game->walkSpeed) << "tick " << tick;
+    }
+    EXPECT_EQ(*game->UpdateWith({}), engine::Tick::GameOver);
+    EXPECT_DOUBLE_EQ(game->positionX, -recordedTicks * game->walkSpeed);
+}
+
 // While a recording is watched, the player's pause, look inside and click still count: a paused
 // tick takes nothing from the recording, and only the soldier's three held actions are its own.
 TEST(Replay, AWatchedRecordingLeavesThePlayersPauseAndLookInsideAndTakesNoPausedTick) {

@@ -107,9 +107,14 @@ TEST_F(ScoresApi, CheatsAreRefusedWithTheirReason) {
     moreKills.outcome.orcsKilled += 3;
     auto otherRules = *parsed;
     otherRules.identity->rules += 1;
+    // The same input with its first run cut in two, which the game never writes.
+    auto cutInTwo = *parsed;
+    ASSERT_GE(cutInTwo.runs.front().ticks, 2U);
+    cutInTwo.runs.front().ticks -= 1;
+    cutInTwo.runs.insert(cutInTwo.runs.begin(), replay::InputRun{cutInTwo.runs.front().held, 1});
 
     const std::string edit = beginGame(), claim = beginGame(), rules = beginGame();
-    const std::string twice = beginGame(), other = beginGame();
+    const std::string twice = beginGame(), other = beginGame(), cut = beginGame();
     ASSERT_EQ(send(twice, "TWO", genuine)->status, 201);
     struct Cheat {
         const char* name;
@@ -123,6 +128,8 @@ TEST_F(ScoresApi, CheatsAreRefusedWithTheirReason) {
         {"sent too soon", beginGame(), RecordedGame({{0, 400}}), 422, "the game lasts 6.7 s"},
         {"a game ID used twice", twice, standingGame(80), 409, "already sent its result"},
         {"another game's ID", other, genuine, 409, "on the table already"},
+        {"another game with a run cut in two", cut, replay::Encode(cutInTwo), 409,
+         "on the table already"},
         {"a replay of other rules", rules, replay::Encode(otherRules), 422,
          "recorded under rules " + std::to_string(otherRules.identity->rules)},
         {"kills the replay does not give", claim, replay::Encode(moreKills), 422,

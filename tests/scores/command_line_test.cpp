@@ -72,5 +72,23 @@ TEST(ScoresCommandLine, StaticFilesComeOnlyFromUnderWeb) {
     EXPECT_EQ(server->Stop(SIGTERM), 0);
 }
 
+// The server works from the game's folder; a data folder typed relative to where it was started
+// must still be the one it keeps its scores in.
+TEST(ScoresCommandLine, ARelativeDataFolderIsTheOneTyped) {
+    TempFolder data;
+    const auto testsFolder = std::filesystem::current_path();
+    const std::filesystem::path dataPath = data.Path();
+    std::filesystem::current_path(dataPath.parent_path());
+    auto server = ServerProcess::Start({"--data", dataPath.filename().string()});
+    std::filesystem::current_path(testsFolder);
+    ASSERT_NE(server, nullptr);
+    auto begun = server->Client()->Post("/api/games");
+    ASSERT_TRUE(begun);
+    EXPECT_EQ(begun->status, 201) << begun->body << server->Log();
+    EXPECT_EQ(server->Client()->Get("/api/top")->status, 200);
+    EXPECT_TRUE(std::filesystem::exists(data.Path() + "/scores.sqlite3"));
+    EXPECT_EQ(server->Stop(SIGTERM), 0);
+}
+
 }  // namespace
 }  // namespace scorestest

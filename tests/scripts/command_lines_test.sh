@@ -84,6 +84,7 @@ tests/e2e/long_run.sh|1 a b c
 tests/soak/run|10
 bench/startup_cpu.sh|build/release 0
 bench/present_check.sh|build/release many
+bench/rest_cpu.sh|--seconds 0
 fuzz/run|0
 EOF_CASES
 check_command quellbrook watch "$game"

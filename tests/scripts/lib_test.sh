@@ -122,6 +122,9 @@ check "its box, in the pictures' coordinates" "6 4 20 10" \
 check "a pixel's colour" "srgb(255,0,0) srgb(51,102,153)" \
     "$(colour "$work/figure.png" 20 10) $(colour "$work/figure.png" 19 10)"
 check "no figure" "0" "$(figure_box "$work/figure.png" "$work/background.png" 10x10+0+0 | cut -d' ' -f1)"
+check "pixels of a colour: named, in hex, within a rectangle, absent" "24 24 4 0" \
+    "$(pixels_of "$work/figure.png" red) $(pixels_of "$work/figure.png" '#FF0000')\
+ $(pixels_of "$work/figure.png" 'rgb(255,0,0)' 3x3+19+9) $(pixels_of "$work/figure.png" white)"
 
 [ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }
 echo "ok: the scripts' library"
