@@ -71,19 +71,6 @@ bool stickPushed(const engine::Input& input, Action action) {
     });
 }
 
-// The letters and digits pressed since the last tick, in the order they went down.
-std::string typedLetters(const engine::Input& input) {
-    std::string typed;
-    for (Key key : input.keyOrder) {
-        if (key >= Key::A && key <= Key::Z) {
-            typed += static_cast<char>('A' + (static_cast<int>(key) - static_cast<int>(Key::A)));
-        } else if (key >= Key::Digit1 && key <= Key::Digit0) {
-            typed += "1234567890"[static_cast<int>(key) - static_cast<int>(Key::Digit1)];
-        }
-    }
-    return typed;
-}
-
 InitialsControls readInitials(const engine::Input& input) {
     return {
         .up = ActionPresses(input, Action::LetterUp),
@@ -94,7 +81,7 @@ InitialsControls readInitials(const engine::Input& input) {
         .stickDown = stickPushed(input, Action::LetterDown),
         .stickLeft = stickPushed(input, Action::LetterLeft),
         .stickRight = stickPushed(input, Action::LetterRight),
-        .typed = typedLetters(input),
+        .typed = TypedLetters(input),
         .confirm = ActionPresses(input, Action::PlayAgain),
     };
 }

@@ -75,6 +75,9 @@ struct Controls {
 // The tick's controls from the tick's input.
 Controls ReadControls(const engine::Input& input);
 
+// The letters (A-Z) and digits typed since the last tick, in the order they were (typed_letters.cpp).
+std::string TypedLetters(const engine::Input& input);
+
 // Whether the input holds the action, on the keyboard or on any connected controller, or pressed
 // it since the last tick.
 bool ActionHeld(const engine::Input& input, Action action);
