@@ -6,8 +6,10 @@
 # them with (scripts/release), and the Linux tarball's launcher. The prefix may be chosen when
 # configuring or when installing (cmake --install --prefix), and DESTDIR may stage it anywhere: the
 # launcher and the link find the program and the data from where they lie, and the menu entry
-# names the launcher at the install's prefix.
+# names the launcher at the install's prefix. The game is the install's "game" component (the
+# quellbrook package); the scoreboard server is its "scores" component (install_scores.cmake).
 include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
 
 set(QUELL_INSTALL_PROGRAM_DIR "lib/games/quellbrook")
 set(QUELL_INSTALL_LAUNCHER_DIR "games")
@@ -69,13 +71,20 @@ if(TARGET sprite-info)
         DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME sprite-info.md)
 endif()
 
+if(TARGET quellbrook-scores)
+    include(${PROJECT_SOURCE_DIR}/cmake/install_scores.cmake)
+endif()
+
+# One .deb a component: quellbrook, and quellbrook-scores where the server is built.
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_PACKAGE_NAME quellbrook)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The Quellbrook maintainers <maintainers@users.noreply.c-seed-69256b5d.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "side-view action game: hold off the orcs with your sword")
-# CPack puts the summary above this extended description itself.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A small 2D action game in pixel art. A soldier walks left and right in front
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME quellbrook)
+# Each package's description: its summary line, then the extended description.
+set(CPACK_DEBIAN_GAME_DESCRIPTION "side-view action game: hold off the orcs with your sword
+A small 2D action game in pixel art. A soldier walks left and right in front
 of a painted valley and swings his sword at the orcs that keep coming from
 both edges of the screen, ever faster, until they wear him down. Plays with
 the keyboard or a game controller.")

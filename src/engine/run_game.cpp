@@ -11,6 +11,7 @@
 #include "engine/fullscreen.h"
 #include "engine/sdl_lifetime.h"
 #include "engine/window.h"
+#include "engine/x11_errors.h"
 
 namespace engine {
 namespace {
@@ -46,6 +47,7 @@ quell::Result<RunEnd> RunGame(Playable& game, RunEnding ending) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return quell::Fail(quell::Format("Cannot start SDL's video: %s", SDL_GetError()));
     }
+    detail::LetGoneWindowErrorsPass();
     auto window = detail::OpenWindow(settings().size, settings().title);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

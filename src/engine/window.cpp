@@ -130,19 +130,29 @@ void placeWindow(SDL_Window* window, SDL_Rect from, SDL_Rect to) {
     }
 }
 
-// The frame of a window just opened, inside the usable area of its display. The window manager
-// says how large its borders are only once it has framed the window, which it does before it
-// shows it: the events that say so are read here, and stay queued for the run loop.
-void keepOpenedFrameInside(SDL_Window* window) {
-    SDL_PumpEvents();
+// A window that fits is moved inside the usable area only when it has just opened: a player who
+// drags it partly off the screen later means it.
+enum class MoveFittingFrame { Yes, No };
+
+void fitFrameInside(SDL_Window* window, MoveFittingFrame moveFitting) {
     const std::optional<SDL_Rect> usable = usableArea(window);
     if (!usable || placedBySystem(window)) {
         return;
     }
     const SDL_Rect now = clientArea(window);
     const Borders borders = bordersOf(window);
-    placeWindow(window, now,
-                MoveFrameInside(ShrinkFrameToFit(now, borders, *usable), borders, *usable));
+    const SDL_Rect fitted = ShrinkFrameToFit(now, borders, *usable);
+    if (moveFitting == MoveFittingFrame::Yes || fitted.w != now.w || fitted.h != now.h) {
+        placeWindow(window, now, MoveFrameInside(fitted, borders, *usable));
+    }
+}
+
+// The frame of a window just opened, inside the usable area of its display. The window manager
+// says how large its borders are only once it has framed the window, which it does before it
+// shows it: the events that say so are read here, and stay queued for the run loop.
+void keepOpenedFrameInside(SDL_Window* window) {
+    SDL_PumpEvents();
+    fitFrameInside(window, MoveFittingFrame::Yes);
 }
 
 void destroyTexture(Window& window) {
@@ -236,16 +246,7 @@ quell::Result<Window> OpenWindow(Size size, const std::string& title) {
 }
 
 void FitFrameToDisplay(SDL_Window* window) {
-    const std::optional<SDL_Rect> usable = usableArea(window);
-    if (!usable || placedBySystem(window)) {
-        return;
-    }
-    const SDL_Rect now = clientArea(window);
-    const Borders borders = bordersOf(window);
-    const SDL_Rect fitted = ShrinkFrameToFit(now, borders, *usable);
-    if (fitted.w != now.w || fitted.h != now.h) {
-        placeWindow(window, now, MoveFrameInside(fitted, borders, *usable));
-    }
+    fitFrameInside(window, MoveFittingFrame::No);
 }
 
 void CloseWindow(Window& window) {

@@ -1,19 +1,11 @@
 #include "scores/http_api.h"
 
-#include <chrono>
-
 namespace scores {
 namespace {
 
 constexpr time_t readTimeoutSeconds = 10;
 constexpr time_t writeTimeoutSeconds = 10;
 constexpr size_t keepAliveRequests = 100;
-
-int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 void send(httplib::Response& response, const Answer& answer) {
     response.status = answer.status;
@@ -51,7 +43,7 @@ std::optional<std::string> parameter(const httplib::Request& request, const char
 
 void routeApi(httplib::Server& server, Scoreboard& board) {
     server.Post("/api/games", [&board](const httplib::Request&, httplib::Response& response) {
-        send(response, board.BeginGame(nowMs()));
+        send(response, board.BeginGame());
     });
     server.Post(R"(/api/games/([^/]+)/result)",
                 [&board](const httplib::Request& request, httplib::Response& response) {
@@ -65,7 +57,7 @@ void routeApi(httplib::Server& server, Scoreboard& board) {
                     const SentResult result{.game = request.matches[1],
                                             .initials = parameter(request, "initials"),
                                             .replay = {bytes, request.body.size()}};
-                    send(response, board.TakeResult(result, nowMs()));
+                    send(response, board.TakeResult(result));
                 });
     server.Get("/api/top", [&board](const httplib::Request& request, httplib::Response& response) {
         send(response, board.Top(parameter(request, "limit")));

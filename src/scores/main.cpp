@@ -33,7 +33,7 @@ bool holdsGame(const fs::path& folder) {
 }
 
 // The game's data folder: the one asked for, the installed game's beside this program
-// (PREFIX/sbin and PREFIX/share/games/quellbrook), or the source tree it was built from.
+// (PREFIX/bin and PREFIX/share/games/quellbrook), or the source tree it was built from.
 std::optional<fs::path> gameFolder(const std::string& asked) {
     if (!asked.empty()) {
         return holdsGame(asked) ? std::optional<fs::path>(fs::absolute(asked)) : std::nullopt;

@@ -133,6 +133,14 @@ class PostgresStore final : public Store {
             .map([](bool) {});
     }
 
+    // The database server's clock, the one that every server sharing it reads.
+    quell::Result<int64_t> NowMs() override {
+        return with<int64_t>([](pqxx::work& work) {
+            return work.exec("SELECT (extract(epoch FROM clock_timestamp()) * 1000)::bigint")[0][0]
+                .as<int64_t>();
+        });
+    }
+
   private:
     static AddResult addEntry(pqxx::work& work, const NewEntry& entry) {
         // The game's row is locked until the commit: a second result for it, sent to another

@@ -75,22 +75,31 @@ void Scoreboard::answered() {
     }
 }
 
-Answer Scoreboard::BeginGame(int64_t nowMs) {
+Answer Scoreboard::BeginGame() {
+    const auto nowMs = store_.NowMs();
+    if (!nowMs) {
+        return unavailable(nowMs.error());
+    }
     const std::string id = NewGameId();
-    if (auto begun = store_.BeginGame(id, nowMs, nowMs - gameLifetimeMs); !begun) {
+    if (auto begun = store_.BeginGame(id, *nowMs, *nowMs - gameLifetimeMs); !begun) {
         return unavailable(begun.error());
     }
     answered();
     return {201, {{"game", id}, {"rules", rules_.identity.rules}, {"art", ArtText(rules_)}}};
 }
 
-Answer Scoreboard::TakeResult(const SentResult& result, int64_t receivedMs) {
+Answer Scoreboard::TakeResult(const SentResult& result) {
     if (!result.initials || !ValidInitials(*result.initials)) {
         return refusal(400, "initials must be 1 to 3 characters of A-Z and 0-9");
     }
     if (!LooksLikeGameId(result.game)) {
         return refusal(404, "no such game");
     }
+    const auto received = store_.NowMs();
+    if (!received) {
+        return unavailable(received.error());
+    }
+    const int64_t receivedMs = *received;
     auto begun = store_.FindGame(result.game);
     if (!begun) {
         return unavailable(begun.error());

@@ -49,9 +49,9 @@ class Scoreboard {
     Scoreboard(Store& store, VerifyPool& verifiers, ServedRules rules)
         : store_(store), verifiers_(verifiers), rules_(std::move(rules)) {}
 
-    Answer BeginGame(int64_t nowMs);
-    // `receivedMs`: when the result arrived.
-    Answer TakeResult(const SentResult& result, int64_t receivedMs);
+    // Both take the time from the store's clock.
+    Answer BeginGame();
+    Answer TakeResult(const SentResult& result);
     // `limit` as sent in the query, when it was.
     Answer Top(const std::optional<std::string>& limit);
     // The replay of an entry, or the answer that says why there is none.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 
@@ -261,6 +262,13 @@ class SqliteStore final : public Store {
                    return true;
                })
             .map([](bool) {});
+    }
+
+    // One server uses the file: its own clock is the only one.
+    quell::Result<int64_t> NowMs() override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
     }
 
   private:

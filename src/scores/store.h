@@ -78,6 +78,10 @@ class Store {
     virtual quell::Result<std::optional<std::vector<uint8_t>>> ReplayOf(int64_t entry) = 0;
     // Whether the database answers.
     virtual quell::Status Check() = 0;
+    // Milliseconds since 1970 UTC on the one clock that every server sharing this store reads: a
+    // game's start and its result's arrival are both taken from it, so that a game begun on one
+    // server and sent to another is timed on a single clock, whatever the servers' own clocks say.
+    virtual quell::Result<int64_t> NowMs() = 0;
 };
 
 }  // namespace scores

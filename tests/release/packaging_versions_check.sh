@@ -17,7 +17,7 @@ check() {
 check "packaging/linux/changelog" "$(sed -nE '1s/^quellbrook \(([^)]*)\).*/\1/p' "$linux/changelog")"
 check "the metainfo's newest release" \
     "$(grep -m1 -oE '<release version="[^"]*"' "$linux"/*.metainfo.xml | cut -d'"' -f2)"
-for page in quellbrook.6 sprite-info.1; do
+for page in quellbrook.6 sprite-info.1 quellbrook-scores.8; do
     check "$page" "$(sed -nE 's/^\.TH .*"Quellbrook ([^"]*)".*/\1/p' "$linux/$page")"
 done
 [ "$failed" = 0 ] && echo "ok: changelog, metainfo and manual pages name $version"

@@ -3,7 +3,11 @@
 // acknowledged is lost, none is doubled, and both serve the same table in the same order.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -92,6 +96,70 @@ TEST(ScoresSharedPostgres, TwoServersLoseAndDoubleNothing) {
     for (auto& server : servers) {
         EXPECT_EQ(server->Stop(SIGTERM), 0);
     }
+}
+
+// libfaketime, which moves the clock of the process it is loaded into.
+constexpr const char* fakeTimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
+
+// A server whose own clock runs a minute ahead: the sanitizers let the library be loaded first.
+std::unique_ptr<ServerProcess> startMinuteAhead(const std::string& url) {
+    setenv("LD_PRELOAD", fakeTimeLibrary, 1);
+    setenv("FAKETIME", "+60s", 1);
+    const std::string sanitizer = std::string(std::getenv("ASAN_OPTIONS") != nullptr
+                                                  ? std::getenv("ASAN_OPTIONS")
+                                                  : "") +
+                                  ":verify_asan_link_order=0";
+    setenv("ASAN_OPTIONS", sanitizer.c_str(), 1);
+    auto server = ServerProcess::Start({"--database", url, "--rate-limit", "100000"});
+    unsetenv("LD_PRELOAD");
+    unsetenv("FAKETIME");
+    return server;
+}
+
+// A game begun on one server and sent to another is timed on the database's clock alone: a
+// server whose clock runs ahead neither lets a game sent too soon in, nor turns away one that took
+// its time.
+TEST(ScoresSharedPostgres, GamesAreTimedOnTheDatabaseClock) {
+    std::string whyNot;
+    const std::string url = PostgresUrl(whyNot);
+    if (url.empty()) {
+        GTEST_SKIP() << whyNot;
+    }
+    ASSERT_EQ(access(fakeTimeLibrary, R_OK), 0)
+        << fakeTimeLibrary << " is missing: scripts/install-deps installs faketime";
+    auto onTime = ServerProcess::Start({"--database", url, "--rate-limit", "100000"});
+    auto ahead = startMinuteAhead(url);
+    ASSERT_NE(onTime, nullptr);
+    ASSERT_NE(ahead, nullptr);
+    // Four-second games, longer than the network's leeway, that no other test sends.
+    const auto soonGame = RecordedGame({{replay::HeldSwing, 1}, {0, 239}});
+    const auto patientGame = RecordedGame({{replay::HeldSwing, 2}, {0, 238}});
+    const auto begin = [](const ServerProcess& server) {
+        auto begun = server.Client()->Post("/api/games", "", "application/json");
+        EXPECT_TRUE(begun && begun->status == 201);
+        return begun ? json::parse(begun->body).value("game", std::string()) : std::string();
+    };
+    const auto send = [](const ServerProcess& server, const std::string& game,
+                         const std::vector<uint8_t>& replay) {
+        return server.Client()->Post("/api/games/" + game + "/result?initials=CLK",
+                                     std::string(replay.begin(), replay.end()),
+                                     "application/octet-stream");
+    };
+
+    const std::string soon = begin(*onTime);
+    auto tooSoon = send(*ahead, soon, soonGame);
+    ASSERT_TRUE(tooSoon);
+    EXPECT_EQ(tooSoon->status, 422) << tooSoon->body;
+    EXPECT_NE(tooSoon->body.find("the game lasts 4.0 s"), std::string::npos) << tooSoon->body;
+
+    const std::string patient = begin(*ahead);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    auto inTime = send(*onTime, patient, patientGame);
+    ASSERT_TRUE(inTime);
+    EXPECT_EQ(inTime->status, 201) << inTime->body;
+
+    EXPECT_EQ(onTime->Stop(SIGTERM), 0);
+    EXPECT_EQ(ahead->Stop(SIGTERM), 0);
 }
 
 }  // namespace

@@ -34,7 +34,22 @@ int replaceWith(const std::string& from, const std::string& to) {
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return 0;
     }
-    errno = EACCES;
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        errno = ENOENT;
+        break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        errno = ENOSPC;
+        break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        errno = EACCES;
+        break;
+    default:
+        errno = EIO;
+    }
     return -1;
 }
 #else
@@ -99,7 +114,7 @@ tl::unexpected<quell::Error> cannotWrite(const std::string& path, int error) {
 
 }  // namespace
 
-quell::Status ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+quell::Status ReplaceOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
     const Temporary temporary = createTemporary(path);
     if (temporary.fd < 0) {
         return cannotWrite(path, errno);

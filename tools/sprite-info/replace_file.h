@@ -13,6 +13,6 @@ namespace spriteinfo {
 
 // Replaces or creates `path` with `bytes`. The new file gets the usual permissions (0666 less
 // the umask), as a file made by the shell would.
-quell::Status ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
+quell::Status ReplaceOutputFile(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace spriteinfo

@@ -28,7 +28,7 @@ quell::Status writeOutput(const Options& options, OutputKind kind, std::span<con
         !allowed) {
         return allowed;
     }
-    return ReplaceFile(options.outputFile, bytes);
+    return ReplaceOutputFile(options.outputFile, bytes);
 }
 
 quell::Status writePng(const Options& options, const aseprite::Picture& picture) {
