@@ -69,6 +69,9 @@ if(TARGET sprite-info)
     install(FILES ${staged_dir}/sprite-info.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${PROJECT_SOURCE_DIR}/tools/sprite-info/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME sprite-info.md)
+    # The artists' tool is a command they type beside their editor, not a game: /usr/bin on purpose.
+    install(FILES ${linux_dir}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME quellbrook)
 endif()
 
 if(TARGET quellbrook-scores)

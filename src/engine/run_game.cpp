@@ -50,7 +50,7 @@ quell::Result<RunEnd> RunGame(Playable& game, RunEnding ending) {
     detail::LetGoneWindowErrorsPass();
     auto window = detail::OpenWindow(settings().size, settings().title);
     if (!window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        detail::QuitVideo();
         return quell::Fail(window.error());
     }
     if (settings().fullscreen) {
@@ -58,7 +58,7 @@ quell::Result<RunEnd> RunGame(Playable& game, RunEnding ending) {
     }
     const quell::Result<RunEnd> end = detail::RunFrames(game, *window, ending);
     detail::CloseWindow(*window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    detail::QuitVideo();
     return end;
 }
 

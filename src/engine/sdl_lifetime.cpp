@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,7 +24,24 @@
 
 namespace engine::detail {
 
+namespace {
+
+// Xlib ends the process from inside SDL's quitting when the X server is gone or reports an error;
+// the exit handlers then come to QuitSdl, and a second quit would free what the first is freeing.
+std::atomic<bool> quitting{false};
+
+}  // namespace
+
+void QuitVideo() {
+    quitting = true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    quitting = false;
+}
+
 void QuitSdl() {
+    if (quitting.exchange(true)) {
+        return;
+    }
     StopAudioOutput();
     Mix_Quit();
     SDL_Quit();

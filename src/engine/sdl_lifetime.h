@@ -7,6 +7,8 @@ namespace engine::detail {
 
 // Stops the sound and shuts SDL down; safe to call more than once.
 void QuitSdl();
+// Ends SDL's video, the window closed; an exit from inside it does not quit SDL again.
+void QuitVideo();
 
 // Arranges for QuitSdl at normal process exit; call before initialising any SDL subsystem.
 void QuitSdlAtExit();
