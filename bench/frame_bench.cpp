@@ -20,6 +20,11 @@
 // --overlay draws every frame with the look inside shown (F3), --paused with the game paused (its
 // veil over the scene, and Update standing still), to measure what each costs.
 //
+// --scores URL keeps the scoreboard at URL busy while the frames are measured: every tenth frame
+// announces a game (POST /api/games) and asks for the table, as a game's start does, and Update
+// takes the answers as the game does; against the same run without it, what the network costs a
+// frame.
+//
 // ASSETS_DIR defaults to ./assets; it is copied into a temporary working directory, where the game
 // reads "assets/..." as it does when it runs.
 #include <unistd.h>
@@ -48,6 +53,8 @@
 #include "game/game.h"
 #include "game/image_loader.h"
 #include "game/orc.h"
+#include "game/scoreboard.h"
+#include "game/scoreboard_address.h"
 #include "game/soldier.h"
 
 namespace {
@@ -64,6 +71,7 @@ constexpr std::array crowds = {0, 10, 100, 1000};
 
 constexpr const char* usage =
     "usage: frame_bench [ASSETS_DIR] [--frames N] [--orcs 0|10|100|1000] [--overlay] [--paused]\n"
+    "                   [--scores URL]\n"
     "       frame_bench [ASSETS_DIR] [--frames N] --present [--hold]\n";
 
 struct Figures {
@@ -320,6 +328,7 @@ int main(int argc, char** argv) {
     int frames = 600;
     int onlyOrcs = -1;  // --orcs N: that crowd alone (for profiling)
     bool present = false, hold = false, overlay = false, paused = false;
+    std::string scores;
     bench::Arguments args(argc, argv, "frame_bench", usage);
     while (args.Next()) {
         const std::string arg = args.Word();
@@ -338,6 +347,11 @@ int main(int argc, char** argv) {
             overlay = true;
         } else if (arg == "--paused") {
             paused = true;
+        } else if (arg == "--scores") {
+            if (!args.Next() || !game::ScoreboardAddress(args.Word())) {
+                args.Refuse(std::string(game::scoreboardAddressNeeded));
+            }
+            scores = *game::ScoreboardAddress(args.Word());
         } else {
             args.MustBeAName(assetsGiven, "assets folder");
             assets = arg;
@@ -350,6 +364,9 @@ int main(int argc, char** argv) {
     auto game = newGame();
     game->overlayShown = overlay;
     game->paused = paused;
+    if (!scores.empty()) {
+        game->scoreboard = game::OpenScoreboard(scores, "");
+    }
     auto screen = engine::Image::Blank(game::screenWidth, game::screenHeight);
     if (present) {
         presentInWindow(*game, *screen, frames, hold);
@@ -363,7 +380,11 @@ int main(int argc, char** argv) {
         screen->Fill(black);
         screen->DrawImage(*game->backgroundImage, engine::GeoM{});
     };
+    int framesDrawn = 0;
     const auto wholeFrame = [&] {
+        if (game->scoreboard && framesDrawn++ % 10 == 0) {
+            game::ScoreGameStarted(*game);
+        }
         (void)game->Update();
         screen->Fill(black);
         game->Draw(*screen, {});
@@ -372,6 +393,9 @@ int main(int argc, char** argv) {
     std::printf("drawn on the CPU, 1536x1024, %s each, timed by %s; budget %.1f ms%s%s\n",
                 bench::Counted(frames, "frame").c_str(), bench::ClockName(), frameBudgetMs,
                 overlay ? "; the overlay shown" : "", paused ? "; paused" : "");
+    if (game->scoreboard) {
+        std::printf("the scoreboard at %s asked twice every tenth frame\n", scores.c_str());
+    }
     measure(*game, framesPerScene, backgroundOnly);  // warm-up
     std::vector<double> allFloorSamples;
     for (int orcs : crowds) {

@@ -25,6 +25,8 @@
 #include "game/replay_ticks.h"
 #include "game/replay_verify.h"
 #include "game/rules_identity.h"
+#include "game/scoreboard.h"
+#include "game/scoreboard_address.h"
 #include "game/settings.h"
 #include "game/sound.h"
 #include "game/startup.h"
@@ -163,6 +165,16 @@ int main(int argc, char** argv) {
     game.recordTo.path = options->recordPath;
     if (!options->recordPath.empty() || options->playAgain) {
         game::StartRecording(game);
+    }
+    if (!watched) {
+        const std::string& chosen =
+            options->scoresUrl.empty() ? game.settings.settings.scores : options->scoresUrl;
+        if (auto address = game::ScoreboardAddress(chosen)) {
+            game.scoreboard = game::OpenScoreboard(*address, game.settings.path);
+        }
+        if (!game.firstScreen.shown) {
+            game::ScoreGameStarted(game);  // the game starts at once
+        }
     }
     startedGame = &game;
     return endRun(engine::RunGame(game, endRun));

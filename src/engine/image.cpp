@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "engine/draw.h"
@@ -15,6 +17,14 @@ namespace {
 using detail::BytesPerPixel;
 using detail::ImageAccess;
 using detail::Picture;
+
+// A number's bits, for the digest of a drawing call. (std::bit_cast is missing from the web
+// build's standard library.)
+uint64_t bitsOf(double number) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &number, sizeof bits);
+    return bits;
+}
 
 // Turns R, G, B, A bytes into the engine's layout where they lie. Every frame advance of every
 // character makes a new picture, so on little-endian machines this is a swap of the red and blue
@@ -124,10 +134,9 @@ void Image::Fill(Color color) {
 void Image::DrawImage(const Image& source, const GeoM& transform) {
     if (picture_->Records()) {
         picture_->Record(
-            {'D', ImageAccess::PictureOf(source).Digest(), std::bit_cast<uint64_t>(transform.a),
-             std::bit_cast<uint64_t>(transform.b), std::bit_cast<uint64_t>(transform.c),
-             std::bit_cast<uint64_t>(transform.d), std::bit_cast<uint64_t>(transform.tx),
-             std::bit_cast<uint64_t>(transform.ty)});
+            {'D', ImageAccess::PictureOf(source).Digest(), bitsOf(transform.a),
+             bitsOf(transform.b), bitsOf(transform.c), bitsOf(transform.d), bitsOf(transform.tx),
+             bitsOf(transform.ty)});
         return;
     }
     const GeoM m = betweenPictures(transform, ImageAccess::ResolutionOf(source),

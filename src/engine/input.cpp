@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <utility>
 
 #include "engine/input_devices.h"
@@ -68,6 +69,31 @@ struct Control {
 std::array<Control, KeySlots> keys;
 Control pointer;
 
+// The order of the key presses waiting for a tick.
+struct KeyOrder {
+    std::mutex lock;
+    std::vector<Key> pressed;
+};
+
+KeyOrder& keyOrder() {
+    static KeyOrder order;
+    return order;
+}
+
+void noteKeyOrder(size_t code) {
+    KeyOrder& order = keyOrder();
+    std::lock_guard guard(order.lock);
+    if (order.pressed.size() < KeyOrderKept) {
+        order.pressed.push_back(static_cast<Key>(code));
+    }
+}
+
+std::vector<Key> takeKeyOrder() {
+    KeyOrder& order = keyOrder();
+    std::lock_guard guard(order.lock);
+    return std::exchange(order.pressed, {});
+}
+
 struct Controllers {
     std::vector<ControllerState> held;
     std::vector<ButtonPresses> presses;  // by the index in `held`
@@ -118,6 +144,7 @@ Input TakeTickInput() {
         input.keysHeld[code] = keys[code].Held();
         input.keyPresses[code] = keys[code].TakePresses();
     }
+    input.keyOrder = takeKeyOrder();
     input.pointerHeld = pointer.Held();
     input.pointerPresses = pointer.TakePresses();
     Controllers& connected = controllers();
@@ -145,6 +172,9 @@ std::span<const ControllerState> ConnectedControllers() {
 void SetKeyPressed(Key key, bool pressed) {
     const auto index = static_cast<size_t>(key);
     if (index < keys.size()) {
+        if (pressed && !keys[index].Held()) {
+            noteKeyOrder(index);
+        }
         keys[index].Hold(pressed);
     }
 }
@@ -162,6 +192,7 @@ void ReleaseAllKeys() {
         key.held.store(false, std::memory_order_relaxed);
         key.presses.store(0, std::memory_order_relaxed);
     }
+    takeKeyOrder();
 }
 
 namespace detail {
@@ -193,6 +224,7 @@ void noteKeyPress(const SDL_KeyboardEvent& key) {
     const auto code = static_cast<size_t>(key.keysym.scancode);
     if (key.repeat == 0 && code < keys.size()) {
         keys[code].NotePress();
+        noteKeyOrder(code);
     }
 }
 

@@ -33,6 +33,7 @@ enum class Key {
 };
 // clang-format on
 inline constexpr std::size_t KeySlots = static_cast<std::size_t>(Key::RightGui) + 1;
+inline constexpr std::size_t KeyOrderKept = 32;
 
 // A controller's buttons and axes under SDL's names, the face buttons by position (south is A on
 // an Xbox pad and Cross on a PlayStation pad).
@@ -82,6 +83,9 @@ using ButtonPresses = std::array<int, ControllerButtonCount>;
 struct Input {
     std::bitset<KeySlots> keysHeld;
     std::array<int, KeySlots> keyPresses{};
+    // The keys that went down since the previous tick, in the order they did (at most
+    // KeyOrderKept): typed text keeps its order within one tick.
+    std::vector<Key> keyOrder;
     bool pointerHeld = false;
     int pointerPresses = 0;
     std::vector<ControllerState> controllers;      // held, in the order they were connected

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/scoreboard_address.h"
+
 namespace game {
 
 namespace {
@@ -32,6 +34,11 @@ quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> argumen
                 return quell::Fail(std::string(text) + " needs a file");
             }
             (text == "--record" ? line.recordPath : line.replayPath) = arguments[++i];
+        } else if (text == "--scores") {
+            if (i + 1 == arguments.size() || !ScoreboardAddress(arguments[i + 1])) {
+                return quell::Fail(std::string(scoreboardAddressNeeded));
+            }
+            line.scoresUrl = arguments[++i];
         } else if (text == "--speed") {
             if (i + 1 == arguments.size() || !readSpeed(arguments[i + 1], line.replaySpeed)) {
                 return quell::Fail("--speed needs a whole number from 1 to " +
@@ -64,9 +71,12 @@ quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> argumen
     if (line.verifyReplay && speedGiven) {
         return quell::Fail("--speed and --verify do not go together");
     }
-    if (!line.replayPath.empty() && (!line.recordPath.empty() || line.playAgain)) {
-        return quell::Fail(std::string(line.playAgain ? "--play-again" : "--record") +
-                           " and --replay do not go together");
+    if (!line.replayPath.empty() &&
+        (!line.recordPath.empty() || line.playAgain || !line.scoresUrl.empty())) {
+        const char* other = line.playAgain           ? "--play-again"
+                            : !line.recordPath.empty() ? "--record"
+                                                       : "--scores";
+        return quell::Fail(std::string(other) + " and --replay do not go together");
     }
     return line;
 }

@@ -12,7 +12,8 @@
 namespace game {
 
 inline constexpr const char* usageText =
-    "usage: quellbrook [--play-again] [--watch] [--overlay] [--record FILE] [--version]\n"
+    "usage: quellbrook [--play-again] [--watch] [--overlay] [--record FILE] [--scores URL] "
+    "[--version]\n"
     "       quellbrook --replay FILE [--speed N | --verify]\n"
     "  --play-again\n"
     "             start on a screen of the controls and the best, and wait for Space, Enter,\n"
@@ -33,6 +34,9 @@ inline constexpr const char* usageText =
     "  --verify   with --replay: play the recording with no window, as fast as possible, and\n"
     "             say whether it gives the recorded game (exit 0), another game (1), or cannot\n"
     "             be used (2)\n"
+    "  --scores URL  send each game's recording and initials to the scoreboard at URL (http://\n"
+    "             or https://) and show its table at the end; also scores=URL in settings.ini.\n"
+    "             Without either, the game uses no network at all\n"
     "  --version  print the game's version\n"
     "  --help, -h show this text\n";
 
@@ -47,6 +51,7 @@ struct CommandLine {
     bool showVersion = false;
     std::string recordPath;  // empty: the game is not recorded
     std::string replayPath;  // empty: the player plays
+    std::string scoresUrl;   // empty: the scoreboard of settings.ini, if any
     bool verifyReplay = false;
     int replaySpeed = 1;  // --speed: how many times as fast recordings are watched
 };
@@ -56,11 +61,12 @@ struct CommandLine {
 inline constexpr int maxReplaySpeed = 16;
 
 // `arguments` are those after the program's name. Fails with "unknown argument: X" for anything
-// but --play-again, --watch, --overlay, --record FILE, --replay FILE, --speed N, --verify,
-// --version and --help (or -h); with "--record needs a file" when a file is missing; when --speed
-// is not a whole number from 1 to maxReplaySpeed; and when --verify comes without --replay,
-// --speed without --replay or --play-again, --speed with --verify, or --record or --play-again
-// with --replay.
+// but --play-again, --watch, --overlay, --record FILE, --replay FILE, --speed N, --scores URL,
+// --verify, --version and --help (or -h); with "--record needs a file" when a file is missing;
+// when --speed is not a whole number from 1 to maxReplaySpeed; with "--scores needs ..." for an
+// address that is not an http:// or https:// URL; and when --verify comes without --replay,
+// --speed without --replay or --play-again, --speed with --verify, or --record, --play-again or
+// --scores with --replay.
 quell::Result<CommandLine> ParseCommandLine(std::span<const char* const> arguments);
 
 }  // namespace game

@@ -43,6 +43,14 @@ const Binding bindings[] = {
     {Action::Quit, {Key::Escape}, {}, {}},
     {Action::WatchBest, {Key::R}, {}, {}},
     {Action::EndWatching, {Key::Escape}, {ControllerButton::Back}, {}},
+    {Action::WatchTop, {Key::W}, {ControllerButton::North}, {}},
+    {Action::LetterUp, {Key::Up}, {ControllerButton::DpadUp}, {{ControllerAxis::LeftY, -1}}},
+    {Action::LetterDown, {Key::Down}, {ControllerButton::DpadDown}, {{ControllerAxis::LeftY, +1}}},
+    {Action::LetterLeft, {Key::Left}, {ControllerButton::DpadLeft}, {{ControllerAxis::LeftX, -1}}},
+    {Action::LetterRight,
+     {Key::Right},
+     {ControllerButton::DpadRight},
+     {{ControllerAxis::LeftX, +1}}},
 };
 
 const Binding& bindingOf(Action action) {
@@ -52,6 +60,30 @@ const Binding& bindingOf(Action action) {
 
 bool pushed(const engine::ControllerState& controller, StickPush push) {
     return push.direction * controller.Axis(push.axis) > StickDeadZone;
+}
+
+// Whether any controller pushes a stick of the action's.
+bool stickPushed(const engine::Input& input, Action action) {
+    const Binding& binding = bindingOf(action);
+    return std::any_of(input.controllers.begin(), input.controllers.end(), [&](const auto& pad) {
+        return std::any_of(binding.sticks.begin(), binding.sticks.end(),
+                           [&](StickPush push) { return pushed(pad, push); });
+    });
+}
+
+InitialsControls readInitials(const engine::Input& input) {
+    return {
+        .up = ActionPresses(input, Action::LetterUp),
+        .down = ActionPresses(input, Action::LetterDown),
+        .left = ActionPresses(input, Action::LetterLeft),
+        .right = ActionPresses(input, Action::LetterRight),
+        .stickUp = stickPushed(input, Action::LetterUp),
+        .stickDown = stickPushed(input, Action::LetterDown),
+        .stickLeft = stickPushed(input, Action::LetterLeft),
+        .stickRight = stickPushed(input, Action::LetterRight),
+        .typed = TypedLetters(input),
+        .confirm = ActionPresses(input, Action::PlayAgain),
+    };
 }
 
 }  // namespace
@@ -101,6 +133,8 @@ Controls ReadControls(const engine::Input& input) {
         .quit = ActionPresses(input, Action::Quit),
         .watchBest = ActionPresses(input, Action::WatchBest),
         .endWatching = ActionPresses(input, Action::EndWatching),
+        .watchTop = ActionPresses(input, Action::WatchTop),
+        .initials = readInitials(input),
     };
 }
 

@@ -5,6 +5,7 @@
 // record (Controls), and everything the player steers acts on that record alone.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,12 @@ enum class Action {
     Quit,         // on the end screen
     WatchBest,    // on the end screen, when a best game is kept
     EndWatching,  // while a recording is watched
+    WatchTop,     // on the end screen, when a scoreboard's table is shown
+    // The initials for the scoreboard (initials_entry.h).
+    LetterUp,
+    LetterDown,
+    LetterLeft,
+    LetterRight,
 };
 
 // Where an input comes from, for the names the screens give the player.
@@ -31,6 +38,18 @@ enum class Device { Keyboard, Controller };
 // Walking is on or off, so a stick walks once it is pushed sideways past this: about a quarter of
 // its travel, beyond the drift of a worn stick at rest (XInput's own dead zone is 7849).
 inline constexpr int StickDeadZone = 8000;
+
+// The initials entry's part of a tick: presses of up, down, left and right, the sticks pushed
+// that way (the entry counts a push once), the letters and digits typed, in the order they were,
+// and the presses that confirm.
+struct InitialsControls {
+    int up = 0, down = 0, left = 0, right = 0;
+    bool stickUp = false, stickDown = false, stickLeft = false, stickRight = false;
+    std::string typed;
+    int confirm = 0;
+
+    bool operator==(const InitialsControls&) const = default;
+};
 
 // What the player does in one tick.
 struct Controls {
@@ -47,12 +66,17 @@ struct Controls {
     int quit = 0;       // Esc, on the end screen
     int watchBest = 0;  // R, on the end screen
     int endWatching = 0;  // Esc or a controller's Back, while a recording is watched
+    int watchTop = 0;     // W or a controller's Y, on the end screen with a scoreboard
+    InitialsControls initials;
 
     bool operator==(const Controls&) const = default;
 };
 
 // The tick's controls from the tick's input.
 Controls ReadControls(const engine::Input& input);
+
+// The letters (A-Z) and digits typed since the last tick, in the order they were (typed_letters.cpp).
+std::string TypedLetters(const engine::Input& input);
 
 // Whether the input holds the action, on the keyboard or on any connected controller, or pressed
 // it since the last tick.

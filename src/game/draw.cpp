@@ -10,6 +10,7 @@
 #include "engine/text.h"
 #include "game/character_animation.h"
 #include "game/game.h"
+#include "game/scoreboard.h"
 #include "game/overlay.h"
 #include "game/pause.h"
 #include "game/placement.h"
@@ -113,6 +114,9 @@ void Game::Draw(engine::Image& screen, const engine::FrameRates& rates) {
     }
     if (endScreen.shown) {
         DrawEndScreen(endScreen, screen);  // over the last scene of the game
+        if (scoreboard) {
+            DrawScoreboard(*scoreboard, screen);  // the table below it
+        }
     }
     DrawSoundNote(*this, screen);  // while the sound is off, over any veil
     if (overlayShown) {

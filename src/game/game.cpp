@@ -7,6 +7,7 @@
 #include "game/pause.h"
 #include "game/recording_file.h"
 #include "game/replay_ticks.h"
+#include "game/scoreboard.h"
 #include "game/sound_switch.h"
 #include "game/startup.h"
 
@@ -18,6 +19,7 @@ engine::Tick firstScreenTick(Game& game, const Controls& controls) {
     switch (UpdateFirstScreen(game, controls)) {
         case FirstChoice::Plays:
             game.heldThroughStart = heldAtStart;  // the key that started it does nothing in it
+            ScoreGameStarted(game);
             return engine::Tick::StoodStill;
         case FirstChoice::Quits:
             return engine::Tick::Quit;
@@ -28,10 +30,15 @@ engine::Tick firstScreenTick(Game& game, const Controls& controls) {
 }
 
 engine::Tick endScreenTick(Game& game, const Controls& controls) {
+    // The initials entry and W take the controls first, once the hold-off is over.
+    if (game.endScreen.holdOffTicks == 0 && ScoreboardEndTick(game, controls)) {
+        return engine::Tick::StoodStill;
+    }
     switch (UpdateEndScreen(game, controls)) {
         case EndChoice::PlaysAgain:
             StartNewGame(game);
             StartRecording(game);
+            ScoreGameStarted(game);
             game.heldThroughStart = heldAtStart;
             return engine::Tick::StoodStill;
         case EndChoice::WatchesBest:
@@ -46,11 +53,14 @@ engine::Tick endScreenTick(Game& game, const Controls& controls) {
 }
 
 // The game is over: the soldier died, or the recording watched has ended. The player's best and
-// the best game's recording are kept (not from a recording watched), and with --play-again the
-// end screen shows.
+// the best game's recording are kept and the game goes to the scoreboard (not from a recording
+// watched), and with --play-again the end screen shows.
 engine::Tick gameOver(Game& game) {
     const bool watching = game.watchedReplay != nullptr;
     const bool newBest = !watching && RecordBest(game);
+    if (!watching) {
+        ScoreGameOver(game);
+    }
     if (!game.playAgain) {
         return engine::Tick::GameOver;  // the game-over line is the last
     }
@@ -92,6 +102,7 @@ quell::Result<engine::Tick> Game::Update() {
 }
 
 quell::Result<engine::Tick> Game::UpdateWith(const Controls& controls) {
+    UpdateScoreboard(*this);  // the answers that came, whatever is on screen
     ToggleOverlay(*this, controls);  // F3 shows or hides the look inside, paused or not
     if (watchedReplay && controls.endWatching) {
         return stopWatching(*this);  // Esc or Back, paused or not, before they pause or mute

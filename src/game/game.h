@@ -20,6 +20,7 @@
 #include "game/orc.h"
 #include "game/pause.h"
 #include "game/recording_file.h"
+#include "game/scoreboard_handle.h"
 #include "game/settings.h"
 #include "replay/replay_file.h"
 
@@ -102,6 +103,9 @@ class Game : public engine::Playable {
     std::unique_ptr<replay::Replay> recording;
     // Where --record writes each game (recording_file.h).
     RecordTo recordTo;
+    // The scoreboard the player chose (scoreboard.h); null without one, and then the game uses no
+    // network at all.
+    ScoreboardHandle scoreboard;
 
     // One tick on the player's input as the engine has it for this tick (UpdateWith).
     quell::Result<engine::Tick> Update() override;

@@ -63,6 +63,20 @@ std::string WatchBestHint() {
     return ControlList(Action::WatchBest) + " to watch the best game";
 }
 
+std::string InitialsHint() {
+    const auto pair = [](Action one, Action other) {
+        return DeviceList(one, Device::Keyboard) + "/" + DeviceList(other, Device::Keyboard) +
+               " (" + DeviceList(one, Device::Controller) + ")";
+    };
+    return "Type them, or " + pair(Action::LetterUp, Action::LetterDown) + " to change a letter, " +
+           pair(Action::LetterLeft, Action::LetterRight) + " to move; " +
+           ControlList(Action::PlayAgain) + " to confirm";
+}
+
+std::string WatchTopHint() {
+    return ControlList(Action::WatchTop) + " to watch the top game";
+}
+
 std::string FirstPlayHint() {
     return ControlList(Action::PlayAgain, {"a click"}) + " to play, " + ControlList(Action::Quit) +
            " to quit";

@@ -25,6 +25,9 @@ std::string PauseHint(bool watching);
 // The end screen's line, and its line for the best game when there is one to watch.
 std::string PlayAgainHint();
 std::string WatchBestHint();
+// The scoreboard's lines on the end screen: how to enter initials, how to watch the top game.
+std::string InitialsHint();
+std::string WatchTopHint();
 // The first screen's line.
 std::string FirstPlayHint();
 // The line under the mark of a recording watched.

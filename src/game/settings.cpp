@@ -8,6 +8,8 @@
 #include "common/format.h"
 #include "common/write_file_atomically.h"
 #include "engine/log.h"
+#include "game/initials_entry.h"
+#include "game/scoreboard_address.h"
 
 namespace game {
 namespace {
@@ -52,6 +54,12 @@ std::string readLine(std::string_view line, Settings& settings) {
         good = readSwitch(value, settings.muted);
     } else if (key == "fullscreen") {
         good = readSwitch(value, settings.fullscreen);
+    } else if (key == "scores") {
+        good = ScoreboardAddress(value).has_value();
+        settings.scores = good ? std::string(value) : std::string();
+    } else if (key == "initials") {
+        good = InitialsAreValid(value);
+        settings.initials = good ? std::string(value) : std::string();
     } else {
         return "unknown key '" + std::string(key) + "'";
     }
@@ -87,9 +95,17 @@ ParsedSettings ParseSettings(std::string_view text) {
 }
 
 std::string FormatSettings(const Settings& settings) {
-    return quell::Format("best=%lld\nmuted=%d\nfullscreen=%d\n",
-                         static_cast<long long>(settings.best), settings.muted ? 1 : 0,
-                         settings.fullscreen ? 1 : 0);
+    std::string text = quell::Format("best=%lld\nmuted=%d\nfullscreen=%d\n",
+                                     static_cast<long long>(settings.best), settings.muted ? 1 : 0,
+                                     settings.fullscreen ? 1 : 0);
+    // Written only once set, so that a player who never chose a scoreboard keeps the file as it was.
+    if (!settings.scores.empty()) {
+        text += "scores=" + settings.scores + "\n";
+    }
+    if (!settings.initials.empty()) {
+        text += "initials=" + settings.initials + "\n";
+    }
+    return text;
 }
 
 namespace {

@@ -1,5 +1,5 @@
-// What the game remembers between runs: the best score, whether the sound is off and whether the
-// window was left in fullscreen, as "key=value" lines in settings.ini in the player's own folder
+// What the game remembers between runs: the best score, whether the sound is off, whether the
+// window was left in fullscreen, the scoreboard the player chose and the last initials entered, as "key=value" lines in settings.ini in the player's own folder
 // for the game. A damaged file never stops the game: what cannot be read falls back to its default
 // and one line names the file; the file is replaced only when there is something new to keep.
 #pragma once
@@ -17,12 +17,16 @@ struct Settings {
     int64_t best = 0;  // the most orcs killed in one game
     bool muted = false;
     bool fullscreen = false;
+    // The scoreboard's address (scoreboard_address.h); empty: no scoreboard, no network at all.
+    std::string scores;
+    // The initials last entered for the scoreboard; empty before the first.
+    std::string initials;
 };
 
 inline constexpr const char* settingsFileName = "settings.ini";
 // A best beyond this is not one a player made: the file is damaged.
 inline constexpr int64_t largestBest = 1'000'000'000;
-// Three short lines; a larger file is not the game's.
+// A few short lines; a larger file is not the game's.
 inline constexpr quell::FileCap settingsFileCap{4096, "a settings file"};
 
 // The settings a text gives, defaults for what it does not give well, and what was wrong with it

@@ -38,7 +38,7 @@ status=0
 env -u DISPLAY "$game" --wtach >"$work/usage.out" 2>"$work/usage.err" || status=$?
 [ "$status" = 2 ] || fail "an unknown argument: exit status $status, not 2"
 [ ! -s "$work/usage.out" ] && grep -qx 'quellbrook: unknown argument: --wtach' "$work/usage.err" &&
-    grep -q '^usage: quellbrook \[--play-again\] \[--watch\] \[--overlay\] \[--record FILE\] \[--version\]$' "$work/usage.err" ||
+    grep -q '^usage: quellbrook \[--play-again\] \[--watch\] \[--overlay\] \[--record FILE\] \[--scores URL\] \[--version\]$' "$work/usage.err" ||
     fail "an unknown argument printed: $(cat "$work/usage.out" "$work/usage.err")"
 status=0
 env -u DISPLAY "$game" --help >"$work/usage.out" 2>"$work/usage.err" || status=$?

@@ -23,13 +23,16 @@ cp -r "$assets" "$work/assets"
 start_display
 export SDL_AUDIODRIVER=dummy
 
-# run_in_window ARGS...: the game in $work with its log in $work/game.err, once its window shows.
+# run_in_window ARGS...: the game in $work with its log in $work/game.err, once its window shows
+# its first frame (on a busy machine the window maps well before the game draws and ticks).
 run_in_window() {
     (cd "$work" && ASAN_OPTIONS=$windowed_asan_options exec "$game" "$@" >"$work/game.out" \
         2>"$work/game.err") &
     game_pid=$!
     window=$(find_game_window --pid "$game_pid")
     [ -n "$window" ] || fail "no game window appeared for $*"
+    wait_for_first_frame "$probe" "$window_x" "$window_y" 60000 >/dev/null ||
+        fail "the game drew no first frame for $*"
 }
 game_over_line() { strip_dates "$work/game.err" | grep '^Game Over! ' | tail -n 1; }
 # verify FILE: the verdict line in `verdict`, its exit status in `verify_status`.
@@ -102,20 +105,21 @@ verify stopped.replay
 echo "ok: SIGTERM: $verdict"
 
 # --- 3. Watched in a window: the "Replay" mark at the top centre, and Esc ends the watching, and
-# with it the process, with status 0, well before the recording's end.
-run_in_window --replay closed.replay
+# with it the process, with status 0, well before the recording's end (the whole game played in 1.,
+# watched at its own speed).
+shows_mark() {
+    import -window "$window" "$out/replay-mark.png" &&
+        [ "$(pixels_of "$out/replay-mark.png" white 300x20+618+17)" -gt 100 ]
+}
+run_in_window --replay played.replay
 xdotool windowfocus --sync "$window"
-sleep 0.5
-import -window "$window" "$out/replay-mark.png"
+wait_until 10 shows_mark || fail "no \"Replay\" mark at the top centre"
 xdotool key Escape
 wait_for_exit "$game_pid" 10 || fail "Esc did not end the watching"
 game_pid=""
 [ "$exit_status" = 0 ] || fail "Esc while watching: status $exit_status, not 0"
 grep -q "Replay stopped by the player after" "$work/game.err" ||
     fail "Esc while watching: $(strip_dates "$work/game.err" | tail -n 1)"
-mark=$(convert "$out/replay-mark.png" -crop 300x20+618+17 +repage -fill black +opaque white \
-    -format "%[fx:round(mean*w*h)]" info:)
-[ "$mark" -gt 100 ] || fail "no \"Replay\" mark at the top centre"
 echo "ok: the \"Replay\" mark shows, and Esc ends the watching with status 0"
 
 # --- 4. The folder taken away while the game runs, as a disk pulled out: the game is kept.

@@ -1,4 +1,5 @@
 #include "game/command_line.h"
+#include "game/scoreboard_address.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,47 @@ TEST(CommandLine, TakesRecordReplaySpeedAndVerifyWithTheirFiles) {
         EXPECT_EQ(line->verifyReplay, c.verify);
         EXPECT_EQ(line->replaySpeed, c.speed);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// --scores takes an http:// or https:// address, nothing else, and not beside --replay; the same
+// check reads scores= in settings.ini.
+TEST(CommandLine, TakesAScoreboardOnlyAtAnHttpOrHttpsAddress) {
+    const std::string needed(game::scoreboardAddressNeeded);
+    const struct {
+        std::vector<const char*> arguments;
+        const char* taken;  // null when refused with `error`
+        std::string error;
+    } cases[] = {
+        {{"--scores", "https://scores.example/"}, "https://scores.example/", ""},
+        {{"--play-again", "--scores", "http://127.0.0.1:8080"}, "http://127.0.0.1:8080", ""},
+        {{"--scores"}, nullptr, needed},
+        {{"--scores", "file:///etc/passwd"}, nullptr, needed},
+        {{"--scores", "ftp://scores.example"}, nullptr, needed},
+        {{"--scores", "https://"}, nullptr, needed},
+        {{"--scores", "https:///x"}, nullptr, needed},
+        {{"--scores", "http://a b"}, nullptr, needed},
+        {{"--scores", "scores.example"}, nullptr, needed},
+        {{"--replay", "b", "--scores", "http://x"}, nullptr,
+         "--scores and --replay do not go together"},
+    };
+    for (const auto& c : cases) {
+        auto line = game::ParseCommandLine(c.arguments);
+        if (c.taken == nullptr) {
+            ASSERT_FALSE(line) << c.arguments.back();
+            EXPECT_EQ(line.error().Text(), c.error);
+            continue;
+        }
+        ASSERT_TRUE(line) << line.error().Text();
+        EXPECT_EQ(line->scoresUrl, c.taken);
+    }
+    EXPECT_EQ(*game::ScoreboardAddress("https://scores.example:8443//"),
+              "https://scores.example:8443");
+    EXPECT_FALSE(game::ScoreboardAddress("http://" + std::string(600, 'a')));
+    EXPECT_FALSE(game::ScoreboardAddress("http://caf\xc3\xa9.example"));
 }
 
 }  // namespace

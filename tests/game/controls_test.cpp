@@ -31,13 +31,21 @@ std::string heldNames(const std::function<bool(Action)>& holds) {
     return names;
 }
 
-ControllerState controller(std::vector<ControllerButton> pressed, int16_t leftStickX = 0) {
+ControllerState controller(std::vector<ControllerButton> pressed, int16_t leftStickX = 0,
+                           int16_t leftStickY = 0) {
     ControllerState state;
     for (ControllerButton button : pressed) {
         state.Press(button);
     }
     state.Move(ControllerAxis::LeftX, leftStickX);
+    state.Move(ControllerAxis::LeftY, leftStickY);
     return state;
+}
+
+// The controls with the initials entry's part left out, which the entry's own test reads.
+game::Controls withoutInitials(game::Controls controls) {
+    controls.initials = {};
+    return controls;
 }
 
 TEST(ControlsTest, DpadOrStickWalksAndSouthOrWestSwings) {
@@ -145,6 +153,8 @@ TEST(ControlsTest, EachPressCountsAndAHoldPressesNothing) {
         {"Enter", {Key::Enter}, {}, {&game::Controls::playAgain}},
         {"keypad Enter", {Key::KeypadEnter}, {}, {&game::Controls::playAgain}},
         {"R", {Key::R}, {}, {&game::Controls::watchBest}},
+        {"W", {Key::W}, {}, {&game::Controls::watchTop}},
+        {"Y", {}, {ControllerButton::North}, {&game::Controls::watchTop}},
         {"P and Esc",
          {Key::P, Key::Escape},
          {},
@@ -169,12 +179,13 @@ TEST(ControlsTest, EachPressCountsAndAHoldPressesNothing) {
             for (Pressed pressed : c.presses) {
                 want.*pressed += times;
             }
-            EXPECT_EQ(game::ReadControls(input), want) << times << " presses";
+            EXPECT_EQ(withoutInitials(game::ReadControls(input)), want) << times << " presses";
 
             // The next tick: still held, nothing pressed.
             input.keyPresses = {};
             input.controllerPresses = {{}};
-            EXPECT_EQ(game::ReadControls(input), game::Controls{.swing = want.swing}) << "held on";
+            EXPECT_EQ(withoutInitials(game::ReadControls(input)), game::Controls{.swing = want.swing})
+                << "held on";
         }
     }
     engine::Input clicked;
@@ -192,7 +203,8 @@ TEST(ControlsTest, EveryNameOnScreenIsOfAnInputThatWorks) {
     const Action actions[] = {Action::WalkLeft,   Action::WalkRight,   Action::Swing,
                               Action::Pause,      Action::ShowOverlay, Action::SwitchSound,
                               Action::PlayAgain,  Action::Quit,        Action::WatchBest,
-                              Action::EndWatching};
+                              Action::EndWatching, Action::WatchTop,   Action::LetterUp,
+                              Action::LetterDown, Action::LetterLeft,  Action::LetterRight};
     for (Action action : actions) {
         SCOPED_TRACE(static_cast<int>(action));
         const auto keyNames = game::BoundNames(action, game::Device::Keyboard);
@@ -221,7 +233,8 @@ TEST(ControlsTest, EveryNameOnScreenIsOfAnInputThatWorks) {
             }
             for (const int16_t push : {int16_t{-32768}, int16_t{32767}}) {
                 works |= game::StickName(ControllerAxis::LeftX) == name &&
-                         game::ControllerHolds(controller({}, push), action);
+                         (game::ControllerHolds(controller({}, push), action) ||
+                          game::ControllerHolds(controller({}, 0, push), action));
             }
             EXPECT_TRUE(works) << name << " names nothing bound";
         }
@@ -240,10 +253,36 @@ TEST(ControlsTest, TheHintsOnScreenFollowTheBindingTable) {
         {game::FirstPlayHint(), "Space, Enter, Start or a click to play, Esc to quit"},
         {game::DeviceList(Action::WalkLeft, game::Device::Controller), "D-pad or left stick"},
         {game::DeviceList(Action::Swing, game::Device::Controller), "A or X"},
+        {game::InitialsHint(),
+         "Type them, or Up/Down (D-pad or left stick) to change a letter, Left/Right (D-pad or "
+         "left stick) to move; Space, Enter or Start to confirm"},
+        {game::WatchTopHint(), "W or Y to watch the top game"},
     };
     for (const auto& [made, shown] : cases) {
         EXPECT_EQ(made, shown);
     }
+}
+
+// The initials entry's part of a tick: the arrows and the D-pad press, the stick is pushed, the
+// letters and digits typed come in the order they were, and Space, Enter or Start confirms.
+TEST(ControlsTest, TheInitialsEntryReadsArrowsStickLettersAndConfirm) {
+    engine::Input input;
+    input.controllers = {controller({}, 0, -32768)};
+    input.controllerPresses = {{}};
+    input.controllerPresses[0][static_cast<size_t>(ControllerButton::DpadRight)] = 1;
+    for (Key key : {Key::Up, Key::Down, Key::Down, Key::Left, Key::Z, Key::B, Key::Digit7,
+                    Key::Enter}) {
+        ++input.keyPresses[static_cast<size_t>(key)];
+        input.keyOrder.push_back(key);
+    }
+    const game::InitialsControls want{.up = 1,
+                                      .down = 2,
+                                      .left = 1,
+                                      .right = 1,
+                                      .stickUp = true,
+                                      .typed = "ZB7",
+                                      .confirm = 1};
+    EXPECT_EQ(game::ReadControls(input).initials, want);
 }
 
 // A key held, let go and held again: the start's wait ends at the first tick it is up, and only

@@ -64,6 +64,32 @@ TEST(ParseSettingsTest, ReadsWhatItCanAndNamesTheFirstFault) {
     }
 }
 
+// The scoreboard and the last initials: kept only when the game could use them, and written only
+// once set, so that a file of a player without a scoreboard stays as it was.
+TEST(ParseSettingsTest, TheScoreboardAndInitialsAreReadOnlyWhenUsable) {
+    const struct {
+        std::string text;
+        std::string scores, initials, fault;
+    } cases[] = {
+        {"scores=https://s.example\ninitials=ZOE\n", "https://s.example", "ZOE", ""},
+        {"scores=file:///etc/passwd\ninitials=Z0\n", "", "Z0", "bad value for scores"},
+        {"scores=http://a\ninitials=zoe\n", "http://a", "", "bad value for initials"},
+        {"initials=ABCD\n", "", "", "bad value for initials"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = game::ParseSettings(c.text);
+        EXPECT_EQ(parsed.settings.scores, c.scores) << c.text;
+        EXPECT_EQ(parsed.settings.initials, c.initials) << c.text;
+        EXPECT_EQ(parsed.fault, c.fault) << c.text;
+    }
+    EXPECT_EQ(game::FormatSettings({.best = 2}), "best=2\nmuted=0\nfullscreen=0\n");
+    const game::Settings chosen{.scores = "http://127.0.0.1:8080", .initials = "AL"};
+    const auto back = game::ParseSettings(game::FormatSettings(chosen));
+    EXPECT_EQ(back.fault, "");
+    EXPECT_EQ(back.settings.scores, chosen.scores);
+    EXPECT_EQ(back.settings.initials, chosen.initials);
+}
+
 TEST(ParseSettingsTest, WhatIsWrittenReadsBackTheSame) {
     const game::Settings settings{.best = 123, .muted = true, .fullscreen = false};
     const auto parsed = game::ParseSettings(game::FormatSettings(settings));
