@@ -108,6 +108,9 @@ quell::Status SetUpServer(httplib::Server& server, Scoreboard& board, RateLimit&
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // An answer leaves in more than one write (headers, then body): without this, each small
+    // answer on a kept-alive connection waits for the client's delayed acknowledgement, some 40 ms.
+    server.set_tcp_nodelay(true);
     server.set_payload_max_length(maxBodyBytes);
     server.set_read_timeout(readTimeoutSeconds, 0);
     server.set_write_timeout(writeTimeoutSeconds, 0);

@@ -39,7 +39,7 @@ Version|$version
 Section|net
 Depends|*quellbrook (= $version)*
 Depends|*libsqlite3-0*
-Depends|*libpq5*
+Depends|*libpqxx-*
 EOF
     echo "ok: control fields, and it depends on quellbrook $version for the art"
 }
@@ -137,6 +137,10 @@ run_unpacked() {
     [ "$(http_get /api/top)" = 200 ] && [ "$(cat "$work/body")" = "[]" ] ||
         fail "/api/top of the unpacked server: $(cat "$work/body")"
     [ -f "$work/state/quellbrook-scores/scores.sqlite3" ] || fail "no table in the state folder"
+    if [ -n "$web_dir" ]; then
+        [ "$(http_get /)" = 200 ] && cmp -s "$work/body" "$web_dir/index.html" ||
+            fail "/ of the unpacked server is not the web build's page"
+    fi
     kill -TERM "$game_pid"
     wait_for_exit "$game_pid" 30 || fail "the server did not stop on SIGTERM"
     game_pid=""
