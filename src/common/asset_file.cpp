@@ -218,4 +218,18 @@ Result<AssetFile> OpenAssetFile(const std::string& path, const FileCap& cap) {
     return AssetFile(path, descriptor, *size);
 }
 
+Result<std::vector<uint8_t>> ReadWholeAssetFile(const std::string& path, const FileCap& cap) {
+    auto file = OpenAssetFile(path, cap);
+    if (!file) {
+        return Fail(file.error());
+    }
+    std::vector<uint8_t> bytes(file->Size());
+    auto read = file->Read(bytes);
+    if (!read) {
+        return Fail(read.error());
+    }
+    bytes.resize(*read);
+    return bytes;
+}
+
 }  // namespace quell

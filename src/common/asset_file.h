@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/error.h"
 
@@ -56,5 +57,8 @@ class AssetFile {
 // Refuses a directory ("Is a directory"), anything else that is not a regular file ("not a regular
 // file", ErrorNotRegularFile) and a file over the cap (its size and the cap, ErrorFileTooLarge).
 Result<AssetFile> OpenAssetFile(const std::string& path, const FileCap& cap);
+
+// The whole of a small file, opened as above.
+Result<std::vector<uint8_t>> ReadWholeAssetFile(const std::string& path, const FileCap& cap);
 
 }  // namespace quell

@@ -23,20 +23,6 @@ std::string pathOf(const std::string& folder, const std::string& name, const cha
     return (fs::path(folder) / (name + ending)).string();
 }
 
-quell::Result<std::vector<uint8_t>> readWhole(const std::string& path, const quell::FileCap& cap) {
-    auto file = quell::OpenAssetFile(path, cap);
-    if (!file) {
-        return quell::Fail(file.error());
-    }
-    std::vector<uint8_t> bytes(file->Size());
-    auto read = file->Read(bytes);
-    if (!read) {
-        return quell::Fail(read.error());
-    }
-    bytes.resize(*read);
-    return bytes;
-}
-
 // The note's "game=" and "initials=" lines; anything else in it is passed over.
 void readNote(const std::vector<uint8_t>& bytes, KeptGame& game) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -114,13 +100,13 @@ std::vector<KeptGame> ReadOutbox(const std::string& folder, std::vector<std::str
             break;
         }
         KeptGame game{.name = name};
-        auto replay = readWhole(pathOf(folder, name, ".replay"), replayCap);
+        auto replay = quell::ReadWholeAssetFile(pathOf(folder, name, ".replay"), replayCap);
         if (!replay) {
             faults.push_back(replay.error().Text());
             continue;
         }
         game.replay = std::move(*replay);
-        if (auto note = readWhole(pathOf(folder, name, ".ini"), noteCap)) {
+        if (auto note = quell::ReadWholeAssetFile(pathOf(folder, name, ".ini"), noteCap)) {
             readNote(*note, game);
         }
         kept.push_back(std::move(game));

@@ -95,10 +95,11 @@ ParsedSettings ParseSettings(std::string_view text) {
 }
 
 std::string FormatSettings(const Settings& settings) {
-    std::string text = quell::Format("best=%lld\nmuted=%d\nfullscreen=%d\n",
-                                     static_cast<long long>(settings.best), settings.muted ? 1 : 0,
-                                     settings.fullscreen ? 1 : 0);
-    // Written only once set, so that a player who never chose a scoreboard keeps the file as it was.
+    std::string text =
+        quell::Format("best=%lld\nmuted=%d\nfullscreen=%d\n", static_cast<long long>(settings.best),
+                      settings.muted ? 1 : 0, settings.fullscreen ? 1 : 0);
+    // Written only once set, so that a player who never chose a scoreboard keeps the file as it
+    // was.
     if (!settings.scores.empty()) {
         text += "scores=" + settings.scores + "\n";
     }
@@ -111,16 +112,10 @@ std::string FormatSettings(const Settings& settings) {
 namespace {
 
 quell::Result<std::string> readWhole(const std::string& path) {
-    auto file = quell::OpenAssetFile(path, settingsFileCap);
-    if (!file) {
-        return quell::Fail(file.error());
-    }
-    std::vector<uint8_t> bytes(file->Size());
-    auto read = file->Read(bytes);
-    if (!read) {
-        return quell::Fail(read.error());
-    }
-    return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*read));
+    return quell::ReadWholeAssetFile(path, settingsFileCap)
+        .map([](const std::vector<uint8_t>& bytes) {
+            return std::string(bytes.begin(), bytes.end());
+        });
 }
 
 // Looked at, not opened: opening a FIFO would wait for a writer.
